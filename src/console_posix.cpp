@@ -238,8 +238,6 @@ void attendi_tasto()
         return;
     }
 
-    std::cout << messaggio_pausa << std::flush;
-
     // Il tasto arriva subito, senza Invio e senza eco; il resto del
     // terminale (Ctrl+C compreso) resta com'era.
     impostazioni_pausa = impostazioni_originali;
@@ -255,6 +253,9 @@ void attendi_tasto()
     tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_pausa);
     sblocca_segnali(maschera);
 
+    // Il messaggio dopo il cambio: un tasto premuto quando lo si vede non
+    // finisce mai a eco sullo schermo.
+    std::cout << messaggio_pausa << std::flush;
     leggi_tasto();
 
     maschera = blocca_segnali();

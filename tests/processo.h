@@ -1,0 +1,32 @@
+// Avviare il programma vero da una riga di shell e raccoglierne l'esito.
+#ifndef PROVE_PROCESSO_H
+#define PROVE_PROCESSO_H
+
+#include <string>
+
+struct esito {
+    int stato;          // codice d'uscita; 128 + segnale se ucciso; -1 se non finisce
+    std::string uscita; // standard output
+    std::string errori; // standard error
+};
+
+// Esegue la riga con /bin/sh, standard input da /dev/null salvo redirezioni
+// nella riga. Oltre i 20 secondi il processo è ucciso e lo stato è -1.
+esito esegui(const std::string &riga);
+
+// Racchiude un percorso tra apici per la shell.
+std::string tra_apici(const std::string &testo);
+
+std::string leggi_file(const std::string &percorso);
+
+// La lezione attesa, con "0x<indirizzo>" al posto di ogni indirizzo.
+std::string lezione_attesa();
+
+// Mette "0x<indirizzo>" al posto degli indirizzi ben scritti: "0x" e cifre
+// esadecimali minuscole senza zeri davanti. Uno scritto male resta com'è.
+std::string senza_indirizzi(const std::string &testo);
+
+// Il titolo di ogni schermata.
+extern const std::string intestazione;
+
+#endif
