@@ -230,6 +230,11 @@ void pulisci_schermo()
 
 void attendi_tasto()
 {
+    // Se lo standard output non si scrive nessuno vede né la schermata né il
+    // messaggio: aspettare un tasto sarebbe un blocco senza spiegazione.
+    if (!std::cout)
+        return;
+
     unsigned char byte;
     // Da un file o da una pipe: un byte per pausa, senza messaggio; a fine
     // input la pausa non aspetta, così la lezione si può salvare su file.

@@ -179,4 +179,17 @@ TEST(Terminale, CtrlZRestituisceIlTerminaleEFgLoRiprende)
     EXPECT_EQ(t.conta(messaggio_pausa), 2);
 }
 
+// Al terminale ma con l'uscita su un disco pieno: niente da vedere, quindi
+// nessuna pausa che aspetti un tasto; il messaggio d'errore sì, e lo stato 1.
+TEST(Terminale, ConLUscitaGuastaNonAspettaTastiEDiceLErrore)
+{
+    terminale t({}, "/dev/full");
+    const int stato = t.fine();
+    ASSERT_TRUE(WIFEXITED(stato)) << stato;
+    EXPECT_EQ(WEXITSTATUS(stato), 1);
+    EXPECT_EQ(t.conta("puntatori: "), 1) << t.schermo();
+    EXPECT_EQ(t.conta(messaggio_pausa), 0);
+    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+}
+
 } // namespace

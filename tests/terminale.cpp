@@ -45,7 +45,8 @@ bool leggi_int(int fd, int &valore, int millisecondi)
 
 // Il guscio: capo della sessione del terminale, come una shell. Avvia il
 // programma in un gruppo suo, in primo piano, e riferisce ogni suo stato.
-[[noreturn]] void guscio(int servo, int notizie, const std::vector<int> &ignorati)
+[[noreturn]] void guscio(int servo, int notizie, const std::vector<int> &ignorati,
+                         const char *file_uscita)
 {
     setsid();
     ioctl(servo, TIOCSCTTY, 0);
@@ -64,6 +65,8 @@ bool leggi_int(int fd, int &valore, int millisecondi)
         dup2(servo, 0);
         dup2(servo, 1);
         dup2(servo, 2);
+        if (file_uscita)
+            dup2(open(file_uscita, O_WRONLY), 1);
         if (servo > 2)
             close(servo);
         close(notizie);
@@ -88,7 +91,7 @@ bool leggi_int(int fd, int &valore, int millisecondi)
 
 } // namespace
 
-terminale::terminale(const std::vector<int> &segnali_ignorati)
+terminale::terminale(const std::vector<int> &segnali_ignorati, const char *file_uscita)
 {
     int servo = -1;
     struct winsize finestra {};
@@ -104,7 +107,7 @@ terminale::terminale(const std::vector<int> &segnali_ignorati)
     if (guscio_ == 0) {
         close(padrone_);
         close(canale[0]);
-        guscio(servo, canale[1], segnali_ignorati);
+        guscio(servo, canale[1], segnali_ignorati, file_uscita);
     }
     close(servo);
     close(canale[1]);

@@ -13,8 +13,10 @@
 
 class terminale {
   public:
-    // I segnali elencati arrivano al programma già ignorati, come con nohup.
-    explicit terminale(const std::vector<int> &segnali_ignorati = {});
+    // I segnali elencati arrivano al programma già ignorati, come con nohup;
+    // con un file, lo standard output va lì invece che al terminale.
+    explicit terminale(const std::vector<int> &segnali_ignorati = {},
+                       const char *file_uscita = nullptr);
     ~terminale();
     terminale(const terminale &) = delete;
     terminale &operator=(const terminale &) = delete;
