@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installa (su Debian/Ubuntu) quel che manca per compilare la lezione;
+# con "prove" anche quel che serve alle prove. Non reinstalla nulla che ci sia.
+#   sh strumenti/dipendenze.sh          compilatore e CMake
+#   sh strumenti/dipendenze.sh prove    anche GoogleTest, valgrind, MinGW-w64, Wine
+set -eu
+
+pacchetti="cmake g++ make"
+if [ "${1:-}" = "prove" ]; then
+    pacchetti="$pacchetti libgtest-dev valgrind python3 g++-mingw-w64-x86-64 wine wine64"
+fi
+
+mancanti=""
+for pacchetto in $pacchetti; do
+    if ! dpkg-query -W -f='${Status}' "$pacchetto" 2>/dev/null | grep -q "ok installed"; then
+        mancanti="$mancanti $pacchetto"
+    fi
+done
+[ -z "$mancanti" ] && exit 0
+
+# Da root si installa direttamente, altrimenti con sudo.
+come_root=""
+[ "$(id -u)" -eq 0 ] || come_root="sudo"
+echo "Installo:$mancanti"
+$come_root apt-get update -q
+$come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $mancanti
