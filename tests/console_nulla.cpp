@@ -2,6 +2,4 @@
 // paragone per misurare quanto costa la console vera.
 #include "console.h"
 
-void comando_console(const char *)
-{
-}
+void comando_console(const char *) {}

@@ -11,9 +11,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// Il titolo di ogni schermata.
 const std::string intestazione =
     "\n\tI.T.I.S. Corvandi\tLastrevo Ottarelo 4 INF serale"
     "\n\n\tProve sull'utilizzo delle variabili puntatore 19-9-'10\n\n\n";
+
+int file_temporaneo(std::string &percorso)
+{
+    char modello[] = "/tmp/puntatori-prova-XXXXXX";
+    const int fd = mkstemp(modello);
+    percorso = modello;
+    return fd;
+}
+
+} // namespace
 
 std::string leggi_file(const std::string &percorso)
 {
@@ -42,17 +55,17 @@ std::string senza_indirizzi(const std::string &testo)
     return std::regex_replace(testo, indirizzo, "0x<indirizzo>");
 }
 
-namespace {
-
-int file_temporaneo(std::string &percorso)
+std::vector<std::string> schermate_attese()
 {
-    char modello[] = "/tmp/puntatori-prova-XXXXXX";
-    const int fd = mkstemp(modello);
-    percorso = modello;
-    return fd;
+    const std::string lezione = lezione_attesa();
+    std::vector<std::string> schermate;
+    for (auto inizio = lezione.find(intestazione); inizio != std::string::npos;) {
+        const auto dopo = lezione.find(intestazione, inizio + 1);
+        schermate.push_back(lezione.substr(inizio, dopo - inizio));
+        inizio = dopo;
+    }
+    return schermate;
 }
-
-} // namespace
 
 esito esegui(const std::string &riga)
 {

@@ -1,8 +1,10 @@
-// Avviare il programma vero da una riga di shell e raccoglierne l'esito.
+// Avviare il programma vero da una riga di shell e raccoglierne l'esito;
+// la lezione attesa, intera o per schermate.
 #ifndef PROVE_PROCESSO_H
 #define PROVE_PROCESSO_H
 
 #include <string>
+#include <vector>
 
 struct esito {
     int stato;          // codice d'uscita; 128 + segnale se ucciso; -1 se non finisce
@@ -26,7 +28,7 @@ std::string lezione_attesa();
 // esadecimali minuscole senza zeri davanti. Uno scritto male resta com'è.
 std::string senza_indirizzi(const std::string &testo);
 
-// Il titolo di ogni schermata.
-extern const std::string intestazione;
+// La lezione attesa divisa nelle sue schermate, ognuna dal suo titolo in poi.
+std::vector<std::string> schermate_attese();
 
 #endif

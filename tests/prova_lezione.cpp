@@ -61,15 +61,11 @@ TEST(Lezione, GliIndirizziSonoDiversiEIPuntatoriFormanoLaCatena)
 // tra le due c'è solo il testo della lezione.
 TEST(Lezione, OgniSchermataStaTraCls_EPause)
 {
-    const std::string lezione = lezione_attesa();
+    const auto schermate = schermate_attese();
+    ASSERT_EQ(schermate.size(), 7u);
     std::string attesa;
-    int schermate = 0;
-    for (auto inizio = lezione.find(intestazione); inizio != std::string::npos; ++schermate) {
-        const auto dopo = lezione.find(intestazione, inizio + 1);
-        attesa += "<cls>" + lezione.substr(inizio, dopo - inizio) + "<pause>";
-        inizio = dopo;
-    }
-    ASSERT_EQ(schermate, 7);
+    for (const auto &schermata : schermate)
+        attesa += "<cls>" + schermata + "<pause>";
 
     const esito e = esegui("exec " + tra_apici(PUNTATORI_REGISTRO));
     EXPECT_EQ(e.stato, 0);

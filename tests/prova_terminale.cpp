@@ -40,14 +40,9 @@ TEST(Terminale, SetteSchermateSuSchermoPulitoUnTastoPerSchermata)
 
     // Ogni schermata: pulizia, titolo, testo, e il messaggio subito dopo il
     // tab che chiude il testo; dopo il tasto si va a capo. Il tasto non si vede.
-    const std::string lezione = lezione_attesa();
     std::string atteso;
-    for (auto inizio = lezione.find(intestazione); inizio != std::string::npos;) {
-        const auto dopo = lezione.find(intestazione, inizio + 1);
-        atteso += pulisci + come_a_terminale(lezione.substr(inizio, dopo - inizio)) +
-                  messaggio_pausa + "\r\n";
-        inizio = dopo;
-    }
+    for (const auto &schermata : schermate_attese())
+        atteso += pulisci + come_a_terminale(schermata) + messaggio_pausa + "\r\n";
     EXPECT_EQ(senza_indirizzi(t.schermo()), atteso);
 }
 
