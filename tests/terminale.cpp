@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -158,11 +159,11 @@ int terminale::conta(const std::string &testo) const
     return volte;
 }
 
-bool terminale::attendi(const std::string &testo, int volte)
+bool terminale::leggi_finche(int millisecondi, const std::function<bool()> &basta)
 {
     using orologio = std::chrono::steady_clock;
-    const auto scadenza = orologio::now() + std::chrono::milliseconds(pazienza_ms);
-    while (conta(testo) < volte) {
+    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
+    while (!basta()) {
         const auto resta =
             std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - orologio::now());
         if (resta.count() <= 0)
@@ -172,18 +173,15 @@ bool terminale::attendi(const std::string &testo, int volte)
     return true;
 }
 
+bool terminale::attendi(const std::string &testo, int volte)
+{
+    return leggi_finche(pazienza_ms, [&] { return conta(testo) >= volte; });
+}
+
 bool terminale::tace(int millisecondi)
 {
-    using orologio = std::chrono::steady_clock;
-    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
     const auto prima = letto_.size();
-    for (;;) {
-        const auto resta =
-            std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - orologio::now());
-        if (resta.count() <= 0)
-            return letto_.size() == prima;
-        leggi(static_cast<int>(resta.count()));
-    }
+    return !leggi_finche(millisecondi, [&] { return letto_.size() != prima; });
 }
 
 void terminale::premi(const std::string &tasti)

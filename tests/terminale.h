@@ -5,6 +5,7 @@
 #define PROVE_TERMINALE_H
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class terminale {
 
   private:
     bool leggi(int millisecondi);
+    // Legge finché basta() è vero (true) o il tempo finisce (false).
+    bool leggi_finche(int millisecondi, const std::function<bool()> &basta);
 
     int padrone_ = -1;
     int notizie_ = -1; // pipe dal guscio: pid del programma, poi i suoi stati
