@@ -22,6 +22,17 @@ std::string come_a_terminale(const std::string &testo)
     return risultato;
 }
 
+// Il programma arriva alla pausa numero n e lì resta: nessuna schermata saltata.
+::testing::AssertionResult fermo_alla_pausa(terminale &t, int n)
+{
+    if (!t.attendi(messaggio_pausa, n))
+        return ::testing::AssertionFailure() << "pausa " << n << " mai arrivata:\n" << t.schermo();
+    // Oltre l'attesa del resto di una sequenza di escape.
+    if (!t.tace(300) || t.conta(messaggio_pausa) != n)
+        return ::testing::AssertionFailure() << "oltre la pausa " << n << ":\n" << t.schermo();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Terminale, SetteSchermateSuSchermoPulitoUnTastoPerSchermata)
 {
     terminale t;
@@ -73,9 +84,7 @@ TEST(Terminale, UnTastoDiPiuByteEUnaSolaSchermata)
         terminale t;
         ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
         t.premi(tasto.byte);
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 2)) << t.schermo();
-        EXPECT_TRUE(t.tace(300));
-        EXPECT_EQ(t.conta(messaggio_pausa), 2);
+        ASSERT_TRUE(fermo_alla_pausa(t, 2));
         EXPECT_TRUE(t.in_pausa());
     }
 }
@@ -89,9 +98,7 @@ TEST(Terminale, UnTastoInAnticipoValePerLaPausaDopo)
         terminale t;
         ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
         t.premi(coppia);
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 3)) << t.schermo();
-        EXPECT_TRUE(t.tace(300));
-        EXPECT_EQ(t.conta(messaggio_pausa), 3);
+        ASSERT_TRUE(fermo_alla_pausa(t, 3));
     }
 }
 
@@ -169,9 +176,7 @@ TEST(Terminale, CtrlZRestituisceIlTerminaleEFgLoRiprende)
     EXPECT_EQ(t.schermo(), schermo);
 
     t.premi("x");
-    EXPECT_TRUE(t.attendi(messaggio_pausa, 2));
-    EXPECT_TRUE(t.tace(200));
-    EXPECT_EQ(t.conta(messaggio_pausa), 2);
+    EXPECT_TRUE(fermo_alla_pausa(t, 2));
 }
 
 // Al terminale ma con l'uscita su un disco pieno: niente da vedere, quindi
