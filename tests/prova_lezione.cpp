@@ -49,7 +49,7 @@ TEST(Lezione, GliIndirizziSonoDiversiEIPuntatoriFormanoLaCatena)
                                            indirizzi["puntatore3"], indirizzi["variabile"]};
     EXPECT_EQ(diversi.size(), 4u);
     for (const auto &indirizzo : diversi)
-        EXPECT_TRUE(std::regex_match(indirizzo, std::regex("0x[1-9a-f][0-9a-f]*"))) << indirizzo;
+        EXPECT_EQ(senza_indirizzi(indirizzo), "0x<indirizzo>") << indirizzo;
 
     EXPECT_EQ(finali["puntatore1"], indirizzi["variabile"]);
     EXPECT_EQ(finali["puntatore2"], indirizzi["puntatore1"]);
