@@ -1,14 +1,19 @@
 #!/bin/sh
-# Installa (su Debian/Ubuntu) quel che manca per compilare la lezione;
-# con "prove" anche quel che serve alle prove. Non reinstalla nulla che ci sia.
-#   sh strumenti/dipendenze.sh          compilatore e CMake
-#   sh strumenti/dipendenze.sh prove    anche GoogleTest, valgrind, MinGW-w64, Wine
+# Installa (su Debian/Ubuntu) quel che manca per compilare la lezione, e
+# quel che serve a ciascun gruppo indicato. Non reinstalla nulla che ci sia.
+#   sh strumenti/dipendenze.sh                  compilatore e CMake
+#   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine
+#   sh strumenti/dipendenze.sh formattazione    anche clang-format
 set -eu
 
 pacchetti="cmake g++ make"
-if [ "${1:-}" = "prove" ]; then
-    pacchetti="$pacchetti libgtest-dev valgrind python3 g++-mingw-w64-x86-64 wine wine64"
-fi
+for gruppo in "$@"; do
+    case "$gruppo" in
+    prove) pacchetti="$pacchetti libgtest-dev valgrind python3 g++-mingw-w64-x86-64 wine wine64" ;;
+    formattazione) pacchetti="$pacchetti clang-format" ;;
+    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione)" >&2; exit 2 ;;
+    esac
+done
 
 mancanti=""
 for pacchetto in $pacchetti; do
