@@ -1,50 +1,121 @@
 // Console su POSIX (Linux, macOS, BSD). Qui non c'è l'interprete di
 // Windows: "cls" e "pause" si fanno direttamente, senza avviare processi.
 // Qui, e solo qui, si tocca il terminale: ogni via d'uscita lo rimette
-// com'era (fine della pausa, Ctrl+C, SIGTERM, finestra chiusa, Ctrl+Z).
+// com'era (fine della pausa, Ctrl+C, SIGTERM, finestra chiusa, Ctrl+Z), e un
+// programma in background non tocca mai il terminale della shell.
 #include "console.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
-#include <poll.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "tasto.h"
 
 namespace {
 
 const char messaggio_pausa[] = "Premere un tasto per continuare . . . ";
+const char pulisci[] = "\x1b[H\x1b[2J";
+// Durante la pausa il terminale racchiude un testo incollato tra ESC [ 200 ~
+// e ESC [ 201 ~: così tutto il testo vale un tasto solo.
+const char incollato_si[] = "\x1b[?2004h";
+const char incollato_no[] = "\x1b[?2004l";
 
-// Quanto aspettare il resto di una sequenza di escape: i byte di un tasto
-// arrivano insieme, anche in rete, ma non per forza nella stessa read().
-const int attesa_seguito_ms = 50;
-
-const unsigned char esc = 0x1b;
-
-// Le impostazioni da rimettere e quelle della pausa: stanno fuori dalle
-// funzioni perché le usano anche i gestori dei segnali.
+// Lo stato della pausa sta fuori dalle funzioni perché lo usano anche i
+// gestori dei segnali.
 struct termios impostazioni_originali;
-struct termios impostazioni_pausa;
+volatile sig_atomic_t in_pausa = 0;         // la pausa aspetta un tasto al terminale
+volatile sig_atomic_t terminale_nostro = 0; // valgono le impostazioni della pausa
+volatile sig_atomic_t uscendo = 0;          // un segnale sta chiudendo il programma
+bool con_sequenze = false;                  // il terminale capisce ESC [ ...
 
-// I segnali che, durante la pausa, devono lasciare il terminale com'era.
-const int tutti_i_segnali[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+// I segnali che chiuderebbero il programma durante la pausa (prima di
+// chiudere, il terminale torna com'era), poi Ctrl+Z e la ripresa.
+const int tutti_i_segnali[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
+                               SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTSTP, SIGCONT};
 const int quanti_segnali = sizeof tutti_i_segnali / sizeof tutti_i_segnali[0];
 struct sigaction gestori_precedenti[quanti_segnali];
 
-// Un byte letto che non faceva parte del tasto: vale per la pausa dopo.
-int byte_rimasto = -1;
-
-// Nei gestori solo chiamate sicure nei segnali: tcsetattr, sigaction, raise.
-void rimetti_terminale()
+// Con TERM=dumb (la shell di Emacs, certi pannelli degli IDE) o senza TERM
+// una sequenza di escape si vedrebbe come ^[[H^[[2J.
+bool terminale_con_sequenze()
 {
-    tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_originali);
+    const char *tipo = std::getenv("TERM");
+    return tipo && *tipo && std::strcmp(tipo, "dumb") != 0;
+}
+
+// Da qui in giù, fino ai gestori, solo chiamate sicure nei segnali.
+template <std::size_t n> void scrivi(const char (&testo)[n])
+{
+    const char *resto = testo;
+    std::size_t quanti = n - 1;
+    while (quanti > 0) {
+        const ssize_t scritti = write(STDOUT_FILENO, resto, quanti);
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0)
+            return;
+        resto += scritti;
+        quanti -= static_cast<std::size_t>(scritti);
+    }
+}
+
+// Solo il gruppo in primo piano può cambiare il terminale: da sfondo lo
+// cambieremmo alla shell, o saremmo fermati (SIGTTOU).
+bool in_primo_piano()
+{
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Il tasto arriva subito, senza Invio e senza eco. Ctrl+C resta Ctrl+C;
+// Ctrl+S, Ctrl+Q, Ctrl+O e Ctrl+V diventano tasti come gli altri. Le
+// impostazioni originali si rileggono ogni volta: dopo fg sono quelle che la
+// shell ci ha dato.
+void prendi_terminale()
+{
+    if (!in_pausa || uscendo || terminale_nostro || !in_primo_piano())
+        return;
+    if (tcgetattr(STDIN_FILENO, &impostazioni_originali) != 0)
+        return;
+    struct termios pausa = impostazioni_originali;
+    pausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    pausa.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    pausa.c_cc[VMIN] = 1;
+    pausa.c_cc[VTIME] = 0;
+    // Prima il segno, poi il cambio: un segnale che arriva in mezzo rimette
+    // impostazioni che sono già quelle giuste.
+    terminale_nostro = 1;
+    // TCSANOW e non TCSAFLUSH: un tasto premuto mentre la schermata si
+    // scriveva vale per questa pausa.
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &pausa) != 0) {
+        terminale_nostro = 0;
+        return;
+    }
+    if (con_sequenze)
+        scrivi(incollato_si);
+}
+
+void rendi_terminale()
+{
+    if (!terminale_nostro)
+        return;
+    if (in_primo_piano()) {
+        if (con_sequenze)
+            scrivi(incollato_no);
+        tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_originali);
+    }
+    terminale_nostro = 0;
 }
 
 extern "C" void alla_fine(int segnale)
 {
-    rimetti_terminale();
+    uscendo = 1;
+    rendi_terminale();
     struct sigaction predefinita {};
     predefinita.sa_handler = SIG_DFL;
     sigaction(segnale, &predefinita, nullptr);
@@ -56,7 +127,7 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int)
 {
     const int errno_salvato = errno;
-    rimetti_terminale();
+    rendi_terminale();
 
     // Ctrl+Z: ci si ferma davvero, col terminale restituito alla shell.
     struct sigaction predefinita {};
@@ -68,36 +139,44 @@ extern "C" void alla_sospensione(int)
     sigaddset(&sospensione, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &sospensione, nullptr);
     raise(SIGTSTP);
-
-    // Ripresi: il terminale lo riprende alla_ripresa(), appena torna SIGCONT.
     sigaction(SIGTSTP, &nostra, nullptr);
+
+    // Ripresi dopo fg, oppure mai fermati: avviati da un lanciatore, senza
+    // una shell che ci riprenda, il sistema scarta la fermata. In tutti e
+    // due i casi la pausa continua com'era.
+    prendi_terminale();
     errno = errno_salvato;
 }
 
 extern "C" void alla_ripresa(int)
 {
-    // Dopo fg la pausa riprende il terminale e aspetta ancora il tasto. Dopo
-    // bg no: il terminale è della shell, e la read() ci fermerà (SIGTTIN).
+    // Dopo fg la pausa riprende il terminale; dopo bg no, è della shell.
     const int errno_salvato = errno;
-    if (tcgetpgrp(STDIN_FILENO) == getpgrp())
-        tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_pausa);
+    prendi_terminale();
     errno = errno_salvato;
 }
 
-// Blocca i nostri segnali; dà la maschera di prima, da rimettere poi.
-sigset_t blocca_segnali()
+// Il gestore di ogni segnale, e i segnali che aspettano mentre gira. Mai i
+// segnali di fine intorno a una fermata: il programma fermato si deve poter
+// chiudere (kill %1).
+struct sigaction gestore_per(int segnale)
 {
-    sigset_t insieme, prima;
-    sigemptyset(&insieme);
-    for (int segnale : tutti_i_segnali)
-        sigaddset(&insieme, segnale);
-    sigprocmask(SIG_BLOCK, &insieme, &prima);
-    return prima;
-}
-
-void sblocca_segnali(const sigset_t &prima)
-{
-    sigprocmask(SIG_SETMASK, &prima, nullptr);
+    struct sigaction nostra {};
+    sigemptyset(&nostra.sa_mask);
+    // Una scrittura interrotta da Ctrl+Z o da fg riprende da sola.
+    nostra.sa_flags = SA_RESTART;
+    if (segnale == SIGTSTP) {
+        nostra.sa_handler = alla_sospensione;
+        sigaddset(&nostra.sa_mask, SIGCONT);
+    } else if (segnale == SIGCONT) {
+        nostra.sa_handler = alla_ripresa;
+        sigaddset(&nostra.sa_mask, SIGTSTP);
+    } else {
+        nostra.sa_handler = alla_fine;
+        for (int altro : tutti_i_segnali)
+            sigaddset(&nostra.sa_mask, altro);
+    }
+    return nostra;
 }
 
 // Un segnale ignorato da chi ci ha avviati (nohup, lavoro in background)
@@ -105,16 +184,11 @@ void sblocca_segnali(const sigset_t &prima)
 void prendi_segnali()
 {
     for (int i = 0; i < quanti_segnali; ++i) {
-        const int segnale = tutti_i_segnali[i];
-        sigaction(segnale, nullptr, &gestori_precedenti[i]);
+        sigaction(tutti_i_segnali[i], nullptr, &gestori_precedenti[i]);
         if (gestori_precedenti[i].sa_handler == SIG_IGN)
             continue;
-        struct sigaction nostra {};
-        nostra.sa_handler = segnale == SIGTSTP   ? alla_sospensione
-                            : segnale == SIGCONT ? alla_ripresa
-                                                 : alla_fine;
-        sigfillset(&nostra.sa_mask);
-        sigaction(segnale, &nostra, nullptr);
+        const struct sigaction nostra = gestore_per(tutti_i_segnali[i]);
+        sigaction(tutti_i_segnali[i], &nostra, nullptr);
     }
 }
 
@@ -124,108 +198,110 @@ void rendi_segnali()
         sigaction(tutti_i_segnali[i], &gestori_precedenti[i], nullptr);
 }
 
-// Un byte dallo standard input; false a fine input o per un errore.
-bool leggi_byte(unsigned char &byte)
+// Ctrl+Z e fg aspettano mentre il programma cambia il terminale: una
+// ripresa a metà del cambio lo lascerebbe nello stato sbagliato. I segnali
+// di fine no: qui non ci si può fermare, il terminale lo cambia solo chi è in
+// primo piano.
+sigset_t blocca_sospensione()
 {
-    if (byte_rimasto >= 0) {
-        byte = static_cast<unsigned char>(byte_rimasto);
-        byte_rimasto = -1;
-        return true;
-    }
-    for (;;) {
-        const ssize_t letti = read(STDIN_FILENO, &byte, 1);
-        if (letti == 1)
-            return true;
-        if (letti < 0 && errno == EINTR)
-            continue;
-        return false;
-    }
+    sigset_t insieme, prima;
+    sigemptyset(&insieme);
+    sigaddset(&insieme, SIGTSTP);
+    sigaddset(&insieme, SIGCONT);
+    sigprocmask(SIG_BLOCK, &insieme, &prima);
+    return prima;
 }
 
-// Il byte che segue nello stesso tasto, se arriva subito.
-bool leggi_seguito(unsigned char &byte)
-{
-    if (byte_rimasto >= 0)
-        return leggi_byte(byte);
-    struct pollfd ingresso {};
-    ingresso.fd = STDIN_FILENO;
-    ingresso.events = POLLIN;
-    int pronti;
-    do
-        pronti = poll(&ingresso, 1, attesa_seguito_ms);
-    while (pronti < 0 && errno == EINTR);
-    return pronti > 0 && leggi_byte(byte);
-}
-
-void rimetti_byte(unsigned char byte)
-{
-    byte_rimasto = byte;
-}
-
-// Dopo il primo byte di una lettera UTF-8 (è, à, ù) vengono 1, 2 o 3 byte.
-void leggi_resto_utf8(unsigned char primo)
-{
-    int restano = primo >= 0xf0 && primo < 0xf8   ? 3
-                  : primo >= 0xe0 && primo < 0xf0 ? 2
-                  : primo >= 0xc0 && primo < 0xe0 ? 1
-                                                  : 0;
-    unsigned char byte;
-    while (restano-- > 0 && leggi_seguito(byte)) {
-        if ((byte & 0xc0) != 0x80) {
-            rimetti_byte(byte);
-            return;
+// L'ingresso, byte per byte. Si aspetta con select() e non con poll(): su
+// macOS poll() non funziona con i terminali. Funziona anche se lo standard
+// input è stato lasciato non bloccante: si aspetta, poi si legge.
+class ingresso : public sorgente_byte {
+  public:
+    bool leggi(unsigned char &byte, int millisecondi) override
+    {
+        for (;;) {
+            const int pronto = attendi(millisecondi);
+            if (pronto == 0)
+                return false;
+            const ssize_t letti = read(STDIN_FILENO, &byte, 1);
+            if (letti == 1)
+                return true;
+            if (letti < 0 && errno == EINTR)
+                continue;
+            // Non bloccante e niente da leggere: si torna ad aspettare, ma
+            // solo se l'attesa funziona; altrimenti si girerebbe a vuoto.
+            if (letti < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && pronto > 0)
+                continue;
+            return false;
         }
     }
+
+  private:
+    // 1 c'è da leggere, 0 il tempo è finito, -1 l'attesa stessa non va.
+    static int attendi(int millisecondi)
+    {
+        for (;;) {
+            fd_set leggibili;
+            FD_ZERO(&leggibili);
+            FD_SET(STDIN_FILENO, &leggibili);
+            struct timeval limite {};
+            limite.tv_sec = millisecondi / 1000;
+            limite.tv_usec = (millisecondi % 1000) * 1000;
+            const int pronti = select(STDIN_FILENO + 1, &leggibili, nullptr, nullptr,
+                                      millisecondi < 0 ? nullptr : &limite);
+            if (pronti >= 0)
+                return pronti > 0 ? 1 : 0;
+            if (errno != EINTR)
+                return -1;
+        }
+    }
+};
+
+// Alla fine della lezione quel che resta di un incollato o di tasti premuti
+// in più si butta: non deve arrivare alla shell come comandi.
+void scarta_ingresso()
+{
+    if (in_primo_piano())
+        tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-// ESC [ : parametri e intermedi fino al byte finale (frecce, F5, Pag giù).
-void leggi_resto_csi()
+void pausa_al_terminale(ingresso &tasti)
 {
-    unsigned char byte;
-    // La console di Linux manda F1..F5 come ESC [ [ A .. ESC [ [ E.
-    if (!leggi_seguito(byte))
-        return;
-    if (byte == '[' && !leggi_seguito(byte))
-        return;
-    while (byte >= 0x20 && byte <= 0x3f) {
-        if (!leggi_seguito(byte))
-            return;
+    static bool prima_pausa = true;
+    if (prima_pausa) {
+        std::atexit(scarta_ingresso);
+        con_sequenze = terminale_con_sequenze();
+        prima_pausa = false;
     }
-    if (byte < 0x40 || byte > 0x7e)
-        rimetti_byte(byte);
-}
 
-// Un tasto intero, che può essere di più byte: una freccia o un tasto
-// funzione (ESC [ A, ESC O P), una lettera accentata in UTF-8, Alt+lettera
-// (ESC e la lettera). Così un tasto fa avanzare di una sola schermata.
-void leggi_tasto()
-{
-    unsigned char byte;
-    if (!leggi_byte(byte))
-        return;
-    while (byte == esc) {
-        if (!leggi_seguito(byte))
-            return; // ESC da solo
-        if (byte == '[') {
-            leggi_resto_csi();
-            return;
-        }
-        if (byte == 'O') {
-            // ESC O e una lettera: F1..F4 e le frecce di alcuni terminali.
-            if (leggi_seguito(byte) && (byte < 0x40 || byte > 0x7e))
-                rimetti_byte(byte);
-            return;
-        }
-        // Altrimenti è Alt+tasto: conta il tasto che segue ESC.
-    }
-    leggi_resto_utf8(byte);
+    in_pausa = 1;
+    prendi_segnali();
+    sigset_t maschera = blocca_sospensione();
+    prendi_terminale();
+    sigprocmask(SIG_SETMASK, &maschera, nullptr);
+
+    // Il messaggio dopo il cambio: un tasto premuto quando lo si vede non
+    // finisce mai a eco sullo schermo. Avviati in background, il terminale
+    // lo prenderà il gestore di SIGCONT dopo fg.
+    std::cout << messaggio_pausa << std::flush;
+    leggi_tasto(tasti);
+
+    maschera = blocca_sospensione();
+    in_pausa = 0;
+    rendi_terminale();
+    sigprocmask(SIG_SETMASK, &maschera, nullptr);
+    rendi_segnali();
+
+    std::cout << '\n';
 }
 
 void pulisci_schermo()
 {
-    // Su file o in una pipe non c'è schermo da pulire.
-    if (isatty(STDOUT_FILENO))
-        std::cout << "\x1b[H\x1b[2J" << std::flush;
+    // Su file o in una pipe non c'è schermo da pulire; un terminale muto non
+    // sa pulirlo.
+    static const bool si_puo = isatty(STDOUT_FILENO) && terminale_con_sequenze();
+    if (si_puo)
+        std::cout << pulisci << std::flush;
 }
 
 void attendi_tasto()
@@ -235,40 +311,19 @@ void attendi_tasto()
     if (!std::cout)
         return;
 
-    unsigned char byte;
+    ingresso tasti;
     // Da un file o da una pipe: un byte per pausa, senza messaggio; a fine
     // input la pausa non aspetta, così la lezione si può salvare su file.
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &impostazioni_originali) != 0) {
-        leggi_byte(byte);
+    if (!isatty(STDIN_FILENO)) {
+        unsigned char byte;
+        tasti.leggi(byte, -1);
         return;
     }
-
-    // Il tasto arriva subito, senza Invio e senza eco; il resto del
-    // terminale (Ctrl+C compreso) resta com'era.
-    impostazioni_pausa = impostazioni_originali;
-    impostazioni_pausa.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    impostazioni_pausa.c_cc[VMIN] = 1;
-    impostazioni_pausa.c_cc[VTIME] = 0;
-
-    // Segnali bloccati nei passaggi: nessuno arriva a metà tra il terminale
-    // cambiato e i gestori non ancora al loro posto, o viceversa. TCSANOW e
-    // non TCSAFLUSH: un tasto premuto mentre la schermata si scriveva vale.
-    sigset_t maschera = blocca_segnali();
-    prendi_segnali();
-    tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_pausa);
-    sblocca_segnali(maschera);
-
-    // Il messaggio dopo il cambio: un tasto premuto quando lo si vede non
-    // finisce mai a eco sullo schermo.
-    std::cout << messaggio_pausa << std::flush;
-    leggi_tasto();
-
-    maschera = blocca_segnali();
-    rimetti_terminale();
-    rendi_segnali();
-    sblocca_segnali(maschera);
-
-    std::cout << '\n';
+    // Al terminale, ma la lezione va su un file o in una pipe: nessuno vede
+    // la schermata, nessuno deve premere tasti.
+    if (!isatty(STDOUT_FILENO))
+        return;
+    pausa_al_terminale(tasti);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #   sh strumenti/dipendenze.sh                  compilatore e CMake
 #   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
+#   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 set -eu
 
 pacchetti="cmake g++ make"
@@ -11,7 +12,8 @@ for gruppo in "$@"; do
     case "$gruppo" in
     prove) pacchetti="$pacchetti libgtest-dev valgrind python3 g++-mingw-w64-x86-64 wine wine64" ;;
     formattazione) pacchetti="$pacchetti clang-format" ;;
-    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione)" >&2; exit 2 ;;
+    clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
+    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang)" >&2; exit 2 ;;
     esac
 done
 

@@ -23,7 +23,11 @@ TEST(Indirizzo, NulloZeroAltrimentiEsadecimaleMinuscoloSenzaZeriDavanti)
         {1, "0x1"},
         {0x10, "0x10"},
         {0xabcdef, "0xabcdef"},
+#if UINTPTR_MAX > 0xffffffffu
         {0x7ffc0a1b2c3d, "0x7ffc0a1b2c3d"},
+#else
+        {0xbf8a1b2c, "0xbf8a1b2c"},
+#endif
         {UINTPTR_MAX, sizeof(void *) == 8 ? "0xffffffffffffffff" : "0xffffffff"},
     };
     for (const auto &caso : casi)

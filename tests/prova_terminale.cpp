@@ -1,7 +1,13 @@
 // Il programma vero in un pseudo-terminale: schermo pulito, messaggio della
 // pausa, un tasto per schermata, e il terminale sempre rimesso com'era.
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,6 +18,9 @@
 namespace {
 
 const std::string pulisci = "\x1b[H\x1b[2J";
+// Durante la pausa un testo incollato arriva tra ESC [ 200 ~ e ESC [ 201 ~.
+const std::string incollato_si = "\x1b[?2004h";
+const std::string incollato_no = "\x1b[?2004l";
 
 // Il terminale scrive ogni a capo come ritorno carrello e a capo.
 std::string come_a_terminale(const std::string &testo)
@@ -23,6 +32,23 @@ std::string come_a_terminale(const std::string &testo)
 }
 
 // Il programma arriva alla pausa numero n e lì resta: nessuna schermata saltata.
+void aspetta_ms(int millisecondi)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(millisecondi));
+}
+
+// Il terminale è tornato com'era e non racchiude più gli incollati.
+::testing::AssertionResult terminale_rimesso(const terminale &t)
+{
+    if (!stesse_impostazioni(t.impostazioni(), t.iniziali()))
+        return ::testing::AssertionFailure() << "impostazioni del terminale cambiate";
+    const auto si = t.schermo().rfind(incollato_si);
+    const auto no = t.schermo().rfind(incollato_no);
+    if (si != std::string::npos && (no == std::string::npos || no < si))
+        return ::testing::AssertionFailure() << "incollato racchiuso lasciato acceso";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult fermo_alla_pausa(terminale &t, int n)
 {
     if (!t.attendi(messaggio_pausa, n))
@@ -47,58 +73,154 @@ TEST(Terminale, SetteSchermateSuSchermoPulitoUnTastoPerSchermata)
     const int stato = t.fine();
     ASSERT_TRUE(WIFEXITED(stato)) << stato;
     EXPECT_EQ(WEXITSTATUS(stato), 0);
-    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+    EXPECT_TRUE(terminale_rimesso(t));
 
     // Ogni schermata: pulizia, titolo, testo, e il messaggio subito dopo il
     // tab che chiude il testo; dopo il tasto si va a capo. Il tasto non si vede.
     std::string atteso;
     for (const auto &schermata : schermate_attese())
-        atteso += pulisci + come_a_terminale(schermata) + messaggio_pausa + "\r\n";
+        atteso += pulisci + come_a_terminale(schermata) + incollato_si + messaggio_pausa +
+                  incollato_no + "\r\n";
     EXPECT_EQ(senza_indirizzi(t.schermo()), atteso);
+}
+
+// Un terminale che non sa pulire lo schermo (TERM=dumb, TERM vuoto o
+// assente) non riceve sequenze di escape: le vedrebbe come ^[[H^[[2J.
+TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
+{
+    const struct {
+        const char *nome;
+        const char *voce;
+    } casi[] = {{"TERM=dumb", "TERM=dumb"}, {"TERM vuoto", "TERM="}, {"senza TERM", "TERM"}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        avvio come;
+        come.ambiente = {caso.voce};
+        terminale t(come);
+        for (int schermata = 1; schermata <= 7; ++schermata) {
+            ASSERT_TRUE(fermo_alla_pausa(t, schermata));
+            t.premi("x");
+        }
+        const int stato = t.fine();
+        ASSERT_TRUE(WIFEXITED(stato)) << stato;
+        EXPECT_EQ(WEXITSTATUS(stato), 0);
+        EXPECT_EQ(t.schermo().find('\x1b'), std::string::npos) << t.schermo();
+        EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+        std::string atteso;
+        for (const auto &schermata : schermate_attese())
+            atteso += come_a_terminale(schermata) + messaggio_pausa + "\r\n";
+        EXPECT_EQ(senza_indirizzi(t.schermo()), atteso);
+    }
+}
+
+// I tasti della tabella: ogni parte arriva 80 ms dopo la precedente, come
+// una sequenza spezzata da ssh.
+struct tasto {
+    const char *nome;
+    std::vector<std::string> parti;
+};
+
+const tasto tasti_di_piu_byte[] = {
+    {"freccia su", {"\x1b[A"}},
+    {"freccia giù (modo applicazione)", {"\x1bOB"}},
+    {"F1", {"\x1bOP"}},
+    {"F5", {"\x1b[15~"}},
+    {"Pag giù", {"\x1b[6~"}},
+    {"Inizio", {"\x1b[H"}},
+    {"Ctrl+freccia destra", {"\x1b[1;5C"}},
+    {"F1 della console Linux", {"\x1b[[A"}},
+    {"Shift+F1 di Konsole", {"\x1bO2P"}},
+    {"Ctrl+F1 di Konsole", {"\x1bO5P"}},
+    {"è in UTF-8", {"\xc3\xa8"}},
+    {"euro in UTF-8", {"\xe2\x82\xac"}},
+    {"Alt+a",
+     {"\x1b"
+      "a"}},
+    {"Alt+freccia su", {"\x1b\x1b[A"}},
+    {"Esc", {"\x1b"}},
+    {"Invio", {"\r"}},
+    {"Ctrl+S", {"\x13"}},
+    {"Ctrl+Q", {"\x11"}},
+    {"Ctrl+O", {"\x0f"}},
+    {"Ctrl+V", {"\x16"}},
+    {"clic del mouse (X10)", {"\x1b[M !!"}},
+    {"risposta del terminale (OSC con BEL)", {"\x1b]11;rgb:0000/0000/0000\x07"}},
+    {"risposta del terminale (OSC con ESC \\)", {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}},
+    {"F5 spezzato da ssh", {"\x1b[1", "5~"}},
+    {"freccia spezzata dopo ESC", {"\x1b", "[B"}},
+    {"incollato racchiuso", {"\x1b[200~int *p = &variabile;\rint **q = &p;\r\x1b[201~"}},
+    {"incollato racchiuso in due pezzi", {"\x1b[200~int *p = &varia", "bile;\r\x1b[201~"}},
+    {"incollato senza racchiuderlo", {"int *p = &variabile;\rint **q = &p;\r"}},
+};
+
+void premi_a_pezzi(terminale &t, const tasto &tasto)
+{
+    for (std::size_t i = 0; i < tasto.parti.size(); ++i) {
+        if (i > 0)
+            aspetta_ms(80);
+        t.premi(tasto.parti[i]);
+    }
 }
 
 // Un tasto che manda più byte fa avanzare di una schermata sola.
 TEST(Terminale, UnTastoDiPiuByteEUnaSolaSchermata)
 {
-    const struct {
-        const char *nome;
-        const char *byte;
-    } tasti[] = {
-        {"freccia su", "\x1b[A"},
-        {"freccia giù (modo applicazione)", "\x1bOB"},
-        {"F1", "\x1bOP"},
-        {"F5", "\x1b[15~"},
-        {"Pag giù", "\x1b[6~"},
-        {"Ctrl+freccia destra", "\x1b[1;5C"},
-        {"F1 della console Linux", "\x1b[[A"},
-        {"è in UTF-8", "\xc3\xa8"},
-        {"euro in UTF-8", "\xe2\x82\xac"},
-        {"Alt+a", "\x1b"
-                  "a"},
-        {"Alt+freccia su", "\x1b\x1b[A"},
-        {"Esc", "\x1b"},
-        {"Invio", "\r"},
-    };
-    for (const auto &tasto : tasti) {
+    for (const auto &tasto : tasti_di_piu_byte) {
         SCOPED_TRACE(tasto.nome);
         terminale t;
         ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
-        t.premi(tasto.byte);
+        premi_a_pezzi(t, tasto);
         ASSERT_TRUE(fermo_alla_pausa(t, 2));
         EXPECT_TRUE(t.in_pausa());
     }
 }
 
-// Due tasti premuti insieme (o il secondo mentre la schermata si scrive)
-// valgono due schermate: il secondo non si perde.
+// Alla fine della lezione nulla di quel che si è premuto o incollato resta
+// per la shell, che lo eseguirebbe come comandi.
+TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
+{
+    const std::string incollati[] = {"echo ciao\recho due\r",
+                                     "\x1b[200~echo ciao\recho due\r\x1b[201~"};
+    for (const auto &incollato : incollati) {
+        terminale t;
+        for (int schermata = 1; schermata < 7; ++schermata) {
+            ASSERT_TRUE(t.attendi(messaggio_pausa, schermata));
+            t.premi("x");
+        }
+        ASSERT_TRUE(t.attendi(messaggio_pausa, 7));
+        t.premi(incollato);
+        const int stato = t.fine();
+        ASSERT_TRUE(WIFEXITED(stato)) << stato;
+        EXPECT_EQ(WEXITSTATUS(stato), 0);
+        EXPECT_EQ(t.rimasti(), 0);
+    }
+}
+
+// Tasti premuti in anticipo, a velocità di persona (o prima che la pausa
+// cominci), valgono per le pause dopo: nessuno si perde.
 TEST(Terminale, UnTastoInAnticipoValePerLaPausaDopo)
 {
-    const char *coppie[] = {"ab", "\xc3\xa8\xc3\xa0", "\x1b[Bz", "\x1b[A\x1b[B"};
-    for (const char *coppia : coppie) {
+    const struct {
+        const char *nome;
+        std::vector<std::string> tasti;
+        bool prima_del_messaggio;
+    } casi[] = {
+        {"prima che la pausa cominci", {"a"}, true},
+        {"due lettere", {"a", "b"}, false},
+        {"due lettere accentate", {"\xc3\xa8", "\xc3\xa0"}, false},
+        {"frecce e lettere", {"\x1b[B", "z", "\x1b[A"}, false},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
         terminale t;
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
-        t.premi(coppia);
-        ASSERT_TRUE(fermo_alla_pausa(t, 3));
+        if (!caso.prima_del_messaggio) {
+            ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        }
+        for (const auto &tasto : caso.tasti) {
+            t.premi(tasto);
+            aspetta_ms(60);
+        }
+        ASSERT_TRUE(fermo_alla_pausa(t, 1 + static_cast<int>(caso.tasti.size())));
     }
 }
 
@@ -111,10 +233,10 @@ TEST(Terminale, UnSegnaleDuranteLaPausaRimetteIlTerminaleETermina)
         const char *tasto; // nullptr: il segnale arriva da fuori
         int numero;
     } casi[] = {
-        {"Ctrl+C", "\x03", SIGINT},
-        {"Ctrl+\\", "\x1c", SIGQUIT},
-        {"SIGTERM", nullptr, SIGTERM},
-        {"SIGHUP, la finestra chiusa", nullptr, SIGHUP},
+        {"Ctrl+C", "\x03", SIGINT},    {"Ctrl+\\", "\x1c", SIGQUIT},
+        {"SIGTERM", nullptr, SIGTERM}, {"SIGHUP, la finestra chiusa", nullptr, SIGHUP},
+        {"SIGALRM", nullptr, SIGALRM}, {"SIGUSR1", nullptr, SIGUSR1},
+        {"SIGPIPE", nullptr, SIGPIPE},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -130,7 +252,7 @@ TEST(Terminale, UnSegnaleDuranteLaPausaRimetteIlTerminaleETermina)
         const int stato = t.fine();
         ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
         EXPECT_EQ(WTERMSIG(stato), caso.numero);
-        EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+        EXPECT_TRUE(terminale_rimesso(t));
     }
 }
 
@@ -144,7 +266,9 @@ TEST(Terminale, UnSegnaleIgnoratoDaChiAvviaResteIgnorato)
     } casi[] = {{"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}, {"SIGHUP", SIGHUP}};
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
-        terminale t({caso.numero});
+        avvio come;
+        come.segnali_ignorati = {caso.numero};
+        terminale t(come);
         ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
         t.segnale(caso.numero);
         EXPECT_TRUE(t.tace(200));
@@ -164,26 +288,153 @@ TEST(Terminale, CtrlZRestituisceIlTerminaleEFgLoRiprende)
     const int fermo = t.prossimo_stato();
     ASSERT_TRUE(WIFSTOPPED(fermo)) << fermo;
     EXPECT_EQ(WSTOPSIG(fermo), SIGTSTP);
-    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+    t.tace(100);
+    EXPECT_TRUE(terminale_rimesso(t));
 
     const auto schermo = t.schermo();
-    t.segnale(SIGCONT);
+    t.fg();
     ASSERT_TRUE(WIFCONTINUED(t.prossimo_stato()));
-    for (int i = 0; i < 1000 && !t.in_pausa(); ++i)
-        t.tace(10);
+    EXPECT_TRUE(t.attendi(schermo + incollato_si));
     EXPECT_TRUE(t.in_pausa());
     EXPECT_TRUE(t.tace(200));
-    EXPECT_EQ(t.schermo(), schermo);
+    // Nulla di nuovo da vedere: solo gli incollati di nuovo racchiusi.
+    EXPECT_EQ(t.schermo(), schermo + incollato_si);
 
     t.premi("x");
     EXPECT_TRUE(fermo_alla_pausa(t, 2));
+}
+
+// Avviato da un lanciatore (xterm -e, un'icona, tmux new-session) non c'è
+// una shell che lo possa riprendere, e il sistema scarta la fermata: la
+// pausa resta intera, senza eco, e il tasto dopo va avanti di una schermata.
+TEST(Terminale, CtrlZSenzaShellLasciaLaPausaIntera)
+{
+    avvio come;
+    come.come = avvio::orfano;
+    terminale t(come);
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+    const auto schermo = t.schermo();
+    t.premi("\x1a");
+    for (int i = 0; i < 10 && !t.tace(300); ++i) {
+    }
+    EXPECT_TRUE(t.in_pausa());
+    // Il terminale dato e subito ripreso: nessun'altra traccia sullo schermo.
+    EXPECT_EQ(t.schermo(), schermo + incollato_no + incollato_si);
+    t.premi("x");
+    ASSERT_TRUE(fermo_alla_pausa(t, 2));
+    EXPECT_EQ(t.conta("x"), 0) << t.schermo();
+}
+
+// Avviato con &: non tocca il terminale della shell, e kill %1 lo chiude.
+TEST(Terminale, InBackgroundKillLoChiudeELaShellNonCambia)
+{
+    avvio come;
+    come.come = avvio::sfondo;
+    terminale t(come);
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+    t.kill_lavoro();
+    int stato;
+    do
+        stato = t.prossimo_stato();
+    while (stato != -1 && (WIFSTOPPED(stato) || WIFCONTINUED(stato)));
+    ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
+    EXPECT_EQ(WTERMSIG(stato), SIGTERM);
+    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+}
+
+// Ctrl+Z, la shell riprende il terminale con le sue impostazioni, poi
+// kill %1: il programma che muore non le tocca.
+TEST(Terminale, CtrlZPoiKillLasciaLeImpostazioniDellaShell)
+{
+    for (int volta = 0; volta < 5; ++volta) {
+        SCOPED_TRACE("volta " + std::to_string(volta));
+        terminale t;
+        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        t.premi("\x1a");
+        ASSERT_TRUE(WIFSTOPPED(t.prossimo_stato()));
+        t.shell_riprende();
+        for (int i = 0; i < 1000 && !t.in_pausa(); ++i)
+            t.tace(5);
+        t.kill_lavoro();
+        int stato;
+        do
+            stato = t.prossimo_stato();
+        while (stato != -1 && (WIFSTOPPED(stato) || WIFCONTINUED(stato)));
+        ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
+        EXPECT_EQ(WTERMSIG(stato), SIGTERM);
+        EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.impostazioni_shell()));
+    }
+}
+
+// Uno standard input lasciato non bloccante: la pausa aspetta lo stesso,
+// senza consumare CPU.
+TEST(Terminale, ConLIngressoNonBloccanteLaPausaAspettaSenzaGirareAVuoto)
+{
+    avvio come;
+    come.ingresso_non_bloccante = true;
+    terminale t(come);
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+    const long prima = t.cpu_ms();
+    EXPECT_TRUE(t.tace(500));
+    EXPECT_LT(t.cpu_ms() - prima, 100);
+    t.premi("\x1b[A");
+    EXPECT_TRUE(fermo_alla_pausa(t, 2));
+    t.premi("\x1b");
+    EXPECT_TRUE(fermo_alla_pausa(t, 3));
+}
+
+// Al terminale ma con la lezione su un file o in una pipe: nessuno vede le
+// schermate, quindi nessuna pausa, nessun messaggio, il terminale intatto.
+// Il file riceve la lezione esatta, come con < /dev/null.
+TEST(Terminale, ConLUscitaSuFileOPipeNonAspettaENonScriveMessaggi)
+{
+    for (const bool pipe_ : {false, true}) {
+        SCOPED_TRACE(pipe_ ? "pipe" : "file");
+        int lettura = -1, scrittura = -1;
+        char percorso[] = "/tmp/puntatori-lezione-XXXXXX";
+        if (pipe_) {
+            int estremi[2];
+            ASSERT_EQ(pipe(estremi), 0);
+            lettura = estremi[0];
+            scrittura = estremi[1];
+        } else {
+            scrittura = mkstemp(percorso);
+            ASSERT_GE(scrittura, 0);
+        }
+        avvio come;
+        come.uscita = scrittura;
+        terminale t(come);
+        close(scrittura);
+        std::string lezione;
+        if (pipe_) {
+            char blocco[4096];
+            for (ssize_t n; (n = read(lettura, blocco, sizeof blocco)) > 0;)
+                lezione.append(blocco, static_cast<std::size_t>(n));
+            close(lettura);
+        }
+        const int stato = t.fine();
+        ASSERT_TRUE(WIFEXITED(stato)) << stato;
+        EXPECT_EQ(WEXITSTATUS(stato), 0);
+        if (!pipe_) {
+            lezione = leggi_file(percorso);
+            unlink(percorso);
+        }
+        EXPECT_EQ(senza_indirizzi(lezione), lezione_attesa());
+        EXPECT_EQ(t.schermo(), "");
+        EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+    }
 }
 
 // Al terminale ma con l'uscita su un disco pieno: niente da vedere, quindi
 // nessuna pausa che aspetti un tasto; il messaggio d'errore sì, e lo stato 1.
 TEST(Terminale, ConLUscitaGuastaNonAspettaTastiEDiceLErrore)
 {
-    terminale t({}, "/dev/full");
+    avvio come;
+    come.uscita = open("/dev/full", O_WRONLY);
+    ASSERT_GE(come.uscita, 0);
+    terminale t(come);
+    close(come.uscita);
     const int stato = t.fine();
     ASSERT_TRUE(WIFEXITED(stato)) << stato;
     EXPECT_EQ(WEXITSTATUS(stato), 1);
@@ -191,5 +442,36 @@ TEST(Terminale, ConLUscitaGuastaNonAspettaTastiEDiceLErrore)
     EXPECT_EQ(t.conta(messaggio_pausa), 0);
     EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
 }
+
+#ifdef POLL_COME_MACOS
+// Come su macOS, dove poll() risponde POLLNVAL per un terminale: l'attesa
+// del resto di un tasto funziona lo stesso, e la pausa non consuma CPU.
+TEST(Terminale, ConIlPollDiMacOsUnTastoEUnaSchermata)
+{
+    const tasto tasti[] = {{"Esc", {"\x1b"}},
+                           {"freccia su", {"\x1b[A"}},
+                           {"F5", {"\x1b[15~"}},
+                           {"Alt+a",
+                            {"\x1b"
+                             "a"}},
+                           {"è in UTF-8", {"\xc3\xa8"}},
+                           {"F5 spezzato da ssh", {"\x1b[1", "5~"}}};
+    for (const auto &tasto : tasti) {
+        SCOPED_TRACE(tasto.nome);
+        avvio come;
+        come.ambiente.push_back("LD_PRELOAD=" POLL_COME_MACOS);
+        // Con i sanitizzatori la loro libreria vorrebbe essere la prima.
+        come.ambiente.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+        terminale t(come);
+        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        const long prima = t.cpu_ms();
+        premi_a_pezzi(t, tasto);
+        ASSERT_TRUE(fermo_alla_pausa(t, 2));
+        EXPECT_LT(t.cpu_ms() - prima, 150);
+        t.premi("x");
+        EXPECT_TRUE(fermo_alla_pausa(t, 3));
+    }
+}
+#endif
 
 } // namespace

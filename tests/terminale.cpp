@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -44,55 +46,125 @@ bool leggi_int(int fd, int &valore, int millisecondi)
     return read(fd, &valore, sizeof valore) == static_cast<ssize_t>(sizeof valore);
 }
 
-// Il guscio: capo della sessione del terminale, come una shell. Avvia il
-// programma in un gruppo suo, in primo piano, e riferisce ogni suo stato.
-[[noreturn]] void guscio(int servo, int notizie, const std::vector<int> &ignorati,
-                         const char *file_uscita)
+// Le impostazioni di una shell col suo editor di riga: né riga né eco.
+struct termios modo_shell(const struct termios &iniziali)
 {
-    setsid();
-    ioctl(servo, TIOCSCTTY, 0);
-    const pid_t figlio = fork();
-    if (figlio == 0) {
+    struct termios shell = iniziali;
+    shell.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    shell.c_cc[VMIN] = 1;
+    shell.c_cc[VTIME] = 0;
+    return shell;
+}
+
+// Il processo del programma, dopo fork: il terminale, l'ambiente, poi exec.
+[[noreturn]] void programma(int servo, int notizie, int comandi, const avvio &come)
+{
+    if (come.come == avvio::orfano) {
+        // Capo di una sessione sua, senza una shell che lo possa riprendere.
+        setsid();
+        ioctl(servo, TIOCSCTTY, 0);
+    } else {
         setpgid(0, 0);
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(servo, getpid());
-        signal(SIGTTOU, SIG_DFL);
-        for (int s : ignorati)
-            signal(s, SIG_IGN);
-        const struct rlimit niente_core {
-            0, 0
-        };
-        setrlimit(RLIMIT_CORE, &niente_core);
-        dup2(servo, 0);
-        dup2(servo, 1);
-        dup2(servo, 2);
-        if (file_uscita)
-            dup2(open(file_uscita, O_WRONLY), 1);
-        if (servo > 2)
-            close(servo);
-        close(notizie);
-        execl(PUNTATORI, "puntatori", static_cast<char *>(nullptr));
-        _exit(127);
+        if (come.come == avvio::primo_piano) {
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(servo, getpid());
+            signal(SIGTTOU, SIG_DFL);
+        }
     }
-    setpgid(figlio, figlio);
+    for (int s : come.segnali_ignorati)
+        signal(s, SIG_IGN);
+    for (const auto &voce : come.ambiente) {
+        const auto uguale = voce.find('=');
+        if (uguale == std::string::npos)
+            unsetenv(voce.c_str());
+        else
+            setenv(voce.substr(0, uguale).c_str(), voce.substr(uguale + 1).c_str(), 1);
+    }
+    const struct rlimit niente_core {
+        0, 0
+    };
+    setrlimit(RLIMIT_CORE, &niente_core);
+    if (come.ingresso_non_bloccante) {
+        // Una descrizione del file sua: solo lo standard input è non bloccante.
+        const int ingresso = open(ttyname(servo), O_RDWR | O_NONBLOCK);
+        dup2(ingresso, 0);
+        close(ingresso);
+    } else {
+        dup2(servo, 0);
+    }
+    dup2(servo, 1);
+    dup2(servo, 2);
+    if (come.uscita >= 0)
+        dup2(come.uscita, 1);
+    if (servo > 2)
+        close(servo);
+    close(notizie);
+    close(comandi);
+    execl(PUNTATORI, "puntatori", static_cast<char *>(nullptr));
+    _exit(127);
+}
+
+// Il guscio: capo della sessione del terminale, come una shell. Avvia il
+// programma in un gruppo suo e riferisce ogni suo stato; esegue i comandi
+// della prova come la shell farebbe.
+[[noreturn]] void guscio(int servo, int notizie, int comandi, const avvio &come)
+{
+    if (come.come != avvio::orfano) {
+        setsid();
+        ioctl(servo, TIOCSCTTY, 0);
+    }
+    struct termios iniziali {};
+    tcgetattr(servo, &iniziali);
+    const pid_t figlio = fork();
+    if (figlio == 0)
+        programma(servo, notizie, comandi, come);
+    if (figlio < 0)
+        _exit(1);
+    if (come.come != avvio::orfano)
+        setpgid(figlio, figlio);
     int pid = figlio;
     scrivi_tutto(notizie, &pid, sizeof pid);
+    // La shell cambia il terminale anche quando non è in primo piano.
+    signal(SIGTTOU, SIG_IGN);
     for (;;) {
         int stato = 0;
-        const pid_t r = waitpid(figlio, &stato, WUNTRACED | WCONTINUED);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
+        const pid_t r = waitpid(figlio, &stato, WNOHANG | WUNTRACED | WCONTINUED);
+        if (r < 0 && errno != EINTR)
             _exit(1);
-        scrivi_tutto(notizie, &stato, sizeof stato);
-        if (WIFEXITED(stato) || WIFSIGNALED(stato))
-            _exit(0);
+        if (r == figlio) {
+            scrivi_tutto(notizie, &stato, sizeof stato);
+            if (WIFEXITED(stato) || WIFSIGNALED(stato)) {
+                // Quel che resta da leggere andrebbe alla shell.
+                int rimasti = -1;
+                ioctl(servo, FIONREAD, &rimasti);
+                scrivi_tutto(notizie, &rimasti, sizeof rimasti);
+                _exit(0);
+            }
+            continue;
+        }
+        struct pollfd attesa {};
+        attesa.fd = comandi;
+        attesa.events = POLLIN;
+        char comando = 0;
+        if (poll(&attesa, 1, 5) <= 0 || read(comandi, &comando, 1) != 1)
+            continue;
+        if (comando == 's') {
+            tcsetpgrp(servo, getpgrp());
+            const struct termios shell = modo_shell(iniziali);
+            tcsetattr(servo, TCSANOW, &shell);
+        } else if (comando == 'f') {
+            tcsetpgrp(servo, figlio);
+            kill(-figlio, SIGCONT);
+        } else if (comando == 'k') {
+            kill(-figlio, SIGTERM);
+            kill(-figlio, SIGCONT);
+        }
     }
 }
 
 } // namespace
 
-terminale::terminale(const std::vector<int> &segnali_ignorati, const char *file_uscita)
+terminale::terminale(const avvio &come)
 {
     int servo = -1;
     struct winsize finestra {};
@@ -101,20 +173,25 @@ terminale::terminale(const std::vector<int> &segnali_ignorati, const char *file_
     if (openpty(&padrone_, &servo, nullptr, nullptr, &finestra) != 0)
         return;
     tcgetattr(servo, &iniziali_);
-    int canale[2];
+    int canale[2], ordini[2];
     if (pipe(canale) != 0)
+        return;
+    if (pipe(ordini) != 0)
         return;
     guscio_ = fork();
     if (guscio_ == 0) {
         close(padrone_);
         close(canale[0]);
-        guscio(servo, canale[1], segnali_ignorati, file_uscita);
+        close(ordini[1]);
+        guscio(servo, canale[1], ordini[0], come);
     }
     close(servo);
     close(canale[1]);
+    close(ordini[0]);
     notizie_ = canale[0];
+    comandi_ = ordini[1];
     int pid = -1;
-    if (leggi_int(notizie_, pid, pazienza_ms))
+    if (leggi_int(notizie_, pid, pazienza_ms) && pid > 0)
         programma_ = pid;
 }
 
@@ -128,6 +205,8 @@ terminale::~terminale()
         waitpid(guscio_, nullptr, 0);
     if (notizie_ >= 0)
         close(notizie_);
+    if (comandi_ >= 0)
+        close(comandi_);
     if (padrone_ >= 0)
         close(padrone_);
 }
@@ -191,7 +270,50 @@ void terminale::premi(const std::string &tasti)
 
 void terminale::segnale(int numero)
 {
-    kill(programma_, numero);
+    // Mai kill() con 0 o -1: colpirebbe altri processi, o tutti.
+    if (programma_ > 0)
+        kill(programma_, numero);
+}
+
+void terminale::shell_riprende()
+{
+    scrivi_tutto(comandi_, "s", 1);
+}
+
+void terminale::fg()
+{
+    scrivi_tutto(comandi_, "f", 1);
+}
+
+void terminale::kill_lavoro()
+{
+    scrivi_tutto(comandi_, "k", 1);
+}
+
+struct termios terminale::impostazioni_shell() const
+{
+    return modo_shell(iniziali_);
+}
+
+long terminale::cpu_ms() const
+{
+    // /proc/<pid>/stat: i campi 14 e 15 sono il tempo utente e di sistema.
+    std::ifstream stat("/proc/" + std::to_string(programma_) + "/stat");
+    std::string testo;
+    std::getline(stat, testo);
+    const auto dopo_nome = testo.rfind(')');
+    if (programma_ <= 0 || dopo_nome == std::string::npos)
+        return -1;
+    std::istringstream campi(testo.substr(dopo_nome + 2));
+    std::string campo;
+    long utente = 0, sistema = 0;
+    for (int i = 3; i <= 15 && campi >> campo; ++i) {
+        if (i == 14)
+            utente = std::stol(campo);
+        if (i == 15)
+            sistema = std::stol(campo);
+    }
+    return (utente + sistema) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
 int terminale::prossimo_stato()
@@ -199,8 +321,10 @@ int terminale::prossimo_stato()
     int stato = -1;
     if (!leggi_int(notizie_, stato, pazienza_ms))
         return -1;
-    if (WIFEXITED(stato) || WIFSIGNALED(stato))
+    if (WIFEXITED(stato) || WIFSIGNALED(stato)) {
         finito_ = true;
+        leggi_int(notizie_, rimasti_, pazienza_ms);
+    }
     return stato;
 }
 

@@ -4,7 +4,6 @@
 #ifndef PROVE_TERMINALE_H
 #define PROVE_TERMINALE_H
 
-#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,12 +11,27 @@
 #include <sys/types.h>
 #include <termios.h>
 
+// Come il programma è avviato nel pseudo-terminale.
+struct avvio {
+    // Arrivano al programma già ignorati, come con nohup.
+    std::vector<int> segnali_ignorati;
+    // Se non è -1, lo standard output va lì (un file, una pipe) e non al terminale.
+    int uscita = -1;
+    // "NOME=valore" da mettere, "NOME" da togliere. Senza TERM un terminale
+    // non riceve sequenze di escape: le prove dicono sempre quale vogliono.
+    std::vector<std::string> ambiente = {"TERM=xterm"};
+    enum modo {
+        primo_piano, // da una shell, in primo piano
+        sfondo,      // da una shell, con &
+        orfano,      // senza shell: il programma è il comando della sessione
+    } come = primo_piano;
+    // Lo standard input aperto con O_NONBLOCK, come lo lascia un altro programma.
+    bool ingresso_non_bloccante = false;
+};
+
 class terminale {
   public:
-    // I segnali elencati arrivano al programma già ignorati, come con nohup;
-    // con un file, lo standard output va lì invece che al terminale.
-    explicit terminale(const std::vector<int> &segnali_ignorati = {},
-                       const char *file_uscita = nullptr);
+    explicit terminale(const avvio &come = avvio());
     ~terminale();
     terminale(const terminale &) = delete;
     terminale &operator=(const terminale &) = delete;
@@ -30,6 +44,22 @@ class terminale {
     int conta(const std::string &testo) const;
     void premi(const std::string &tasti);
     void segnale(int numero);
+
+    // Quel che fa la shell: riprende il terminale con le sue impostazioni
+    // (come bash quando un lavoro si ferma), fg, kill %1.
+    void shell_riprende();
+    void fg();
+    void kill_lavoro();
+    // Le impostazioni che la shell mette quando riprende il terminale.
+    struct termios impostazioni_shell() const;
+
+    // Tempo di CPU usato finora dal programma, in millisecondi.
+    long cpu_ms() const;
+    // Byte rimasti da leggere nel terminale dopo la fine: andrebbero alla shell.
+    int rimasti() const
+    {
+        return rimasti_;
+    }
 
     // Lo stato di waitpid al prossimo cambio del programma: fermato, ripreso
     // o finito. -1 se nulla arriva in 10 s.
@@ -56,9 +86,11 @@ class terminale {
 
     int padrone_ = -1;
     int notizie_ = -1; // pipe dal guscio: pid del programma, poi i suoi stati
+    int comandi_ = -1; // pipe al guscio: i comandi della shell
     pid_t guscio_ = -1;
     pid_t programma_ = -1;
     bool finito_ = false;
+    int rimasti_ = -1;
     struct termios iniziali_ {};
     std::string letto_;
 };
