@@ -1,13 +1,161 @@
-// Console su Windows: "cls" e "pause" li esegue l'interprete dei comandi.
+// Console su Windows, con le funzioni della console stessa: nessun
+// interprete dei comandi, nessun processo avviato. Funziona anche dove il
+// prompt dei comandi è disattivato, ed è uguale nella console classica, in
+// Windows Terminal e in quella di Wine. Il modo della console non si cambia:
+// Ctrl+C e la finestra chiusa fanno quel che fanno per ogni programma.
 #include "console.h"
 
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+
+#include <windows.h>
+
+namespace {
+
+const char messaggio_pausa[] = "Premere un tasto per continuare . . . ";
+
+// Il runtime C passerebbe alla console un carattere alla volta, e ogni
+// scrittura è un viaggio fino alla console. Così una schermata arriva in
+// poche scritture; comando_console svuota tutto prima di ogni comando.
+struct uscita_a_blocchi {
+    uscita_a_blocchi()
+    {
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
+    }
+} uscita_a_blocchi_;
+
+// Come "cls" di cmd: ogni cella vuota, con i colori attuali, e il cursore in
+// alto a sinistra. Su un file, una pipe o NUL non c'è schermo da pulire.
+void pulisci_schermo()
+{
+    const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO schermo;
+    if (!GetConsoleScreenBufferInfo(uscita, &schermo))
+        return;
+    const DWORD celle = static_cast<DWORD>(schermo.dwSize.X) * static_cast<DWORD>(schermo.dwSize.Y);
+    const COORD angolo = {0, 0};
+    DWORD fatte;
+    FillConsoleOutputCharacterW(uscita, L' ', celle, angolo, &fatte);
+    FillConsoleOutputAttribute(uscita, schermo.wAttributes, celle, angolo, &fatte);
+    SetConsoleCursorPosition(uscita, angolo);
+}
+
+// Shift, Ctrl, Alt, i blocchi e i tasti Windows da soli non sono un tasto.
+bool solo_modificatore(WORD tasto)
+{
+    switch (tasto) {
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_LWIN:
+    case VK_RWIN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Con Alt premuto le cifre del tastierino compongono un carattere (Alt+0232
+// è "è"): non sono tasti, il tasto è il carattere che ne esce.
+bool cifra_con_alt(const KEY_EVENT_RECORD &tasto)
+{
+    const DWORD stato = tasto.dwControlKeyState;
+    const bool alt = (stato & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+    const bool ctrl = (stato & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+    if (!alt || ctrl)
+        return false;
+    const WORD codice = tasto.wVirtualKeyCode;
+    if (codice >= VK_NUMPAD0 && codice <= VK_NUMPAD9)
+        return true;
+    // Col blocco numerico spento le cifre del tastierino arrivano come
+    // frecce e Ins, ma senza il segno dei tasti "estesi".
+    if (stato & ENHANCED_KEY)
+        return false;
+    switch (codice) {
+    case VK_INSERT:
+    case VK_END:
+    case VK_DOWN:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_CLEAR:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_UP:
+    case VK_PRIOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Un tasto premuto: la pressione di un tasto che non sia solo un
+// modificatore. Rilasci, mouse, fuoco, finestra e menu non contano.
+bool e_un_tasto(const INPUT_RECORD &evento)
+{
+    if (evento.EventType != KEY_EVENT)
+        return false;
+    const KEY_EVENT_RECORD &tasto = evento.Event.KeyEvent;
+    if (!tasto.bKeyDown)
+        // Il carattere composto con Alt+tastierino arriva lasciando Alt.
+        return tasto.wVirtualKeyCode == VK_MENU && tasto.uChar.UnicodeChar != 0;
+    return !solo_modificatore(tasto.wVirtualKeyCode) && !cifra_con_alt(tasto);
+}
+
+void attendi_tasto()
+{
+    // Se lo standard output non si scrive nessuno vede né la schermata né il
+    // messaggio: aspettare un tasto sarebbe un blocco senza spiegazione.
+    if (!std::cout)
+        return;
+
+    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD modo;
+    if (!GetConsoleMode(ingresso, &modo)) {
+        // Da un file o da una pipe: un byte per pausa, senza messaggio; a
+        // fine input (o senza ingresso) la pausa non aspetta.
+        char byte;
+        DWORD letti;
+        ReadFile(ingresso, &byte, 1, &letti, nullptr);
+        return;
+    }
+    // Alla console, ma la lezione va su un file o in una pipe: nessuno vede
+    // la schermata, nessuno deve premere tasti.
+    CONSOLE_SCREEN_BUFFER_INFO schermo;
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &schermo))
+        return;
+
+    std::cout << messaggio_pausa << std::flush;
+    // Un evento alla volta: i tasti premuti in anticipo restano nella coda
+    // della console per le pause dopo.
+    for (;;) {
+        INPUT_RECORD evento;
+        DWORD letti = 0;
+        if (!ReadConsoleInputW(ingresso, &evento, 1, &letti) || letti == 0)
+            break;
+        if (e_un_tasto(evento))
+            break;
+    }
+    std::cout << '\n';
+}
+
+} // namespace
 
 void comando_console(const char *riga)
 {
-    // Con l'uscita su file il testo resterebbe nel buffer e il messaggio di
-    // "pause" finirebbe prima della schermata.
     std::cout.flush();
-    std::system(riga);
+    std::fflush(stdout);
+    if (std::strcmp(riga, "cls") == 0)
+        pulisci_schermo();
+    else if (std::strcmp(riga, "pause") == 0)
+        attendi_tasto();
 }

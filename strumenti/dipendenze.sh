@@ -2,7 +2,7 @@
 # Installa (su Debian/Ubuntu) quel che manca per compilare la lezione, e
 # quel che serve a ciascun gruppo indicato. Non reinstalla nulla che ci sia.
 #   sh strumenti/dipendenze.sh                  compilatore e CMake
-#   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine
+#   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine, pyte
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 set -eu
@@ -10,7 +10,7 @@ set -eu
 pacchetti="cmake g++ make"
 for gruppo in "$@"; do
     case "$gruppo" in
-    prove) pacchetti="$pacchetti libgtest-dev valgrind python3 g++-mingw-w64-x86-64 wine wine64" ;;
+    prove) pacchetti="$pacchetti libgtest-dev valgrind python3 python3-pyte g++-mingw-w64-x86-64 wine wine64" ;;
     formattazione) pacchetti="$pacchetti clang-format" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang)" >&2; exit 2 ;;

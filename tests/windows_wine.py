@@ -1,21 +1,43 @@
 #!/usr/bin/env python3
 """La lezione per Windows, compilata con MinGW-w64 ed eseguita sotto Wine.
 
-Qui "cls" e "pause" li esegue davvero l'interprete dei comandi (quello di
-Wine). Con l'ingresso vuoto e l'uscita su file: stato 0, il file contiene la
-lezione esatta (a capo CR LF) e ogni messaggio di "pause" sta subito dopo il
-tab che chiude la sua schermata.
+Nessun interprete dei comandi: "cls" e "pause" li fa il programma con le
+funzioni della console. Le prove (una per volta, --prova):
+
+  compila       compila puntatori.exe e prepara il prefisso di Wine;
+  rediretta     ingresso vuoto e uscita su file: stato 0, la lezione esatta
+                (a capo CR LF), né messaggi di pausa né salti pagina;
+  guasta        uscita su /dev/full: stato 1 e il messaggio, senza attese;
+  importazioni  il .exe non importa nulla che avvii un processo;
+  console       wine in un pseudo-terminale, cioè una console vera: lo schermo
+                (letto con l'emulatore di terminale pyte) mostra ogni
+                schermata su una console pulita col messaggio dopo il tab; la
+                pausa aspetta; un tasto, una schermata; i tasti premuti in
+                anticipo valgono per le pause dopo; stato 0.
 """
 import argparse
+import fcntl
 import os
+import pty
 import re
+import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 
 INTESTAZIONE = ("\n\tI.T.I.S. Corvandi\tLastrevo Ottarelo 4 INF serale"
                 "\n\n\tProve sull'utilizzo delle variabili puntatore 19-9-'10\n\n\n")
+MESSAGGIO = "Premere un tasto per continuare . . . "
 INDIRIZZO = re.compile(r"0x[1-9a-f][0-9a-f]*")
+INDIRIZZO_ATTESO = "0x<indirizzo>"
+RIGHE, COLONNE = 25, 80
+
+# Le funzioni che avviano un processo: il .exe non ne deve importare nessuna.
+AVVIA_PROCESSI = re.compile(r"^(_?w?system|CreateProcess\w*|ShellExecute\w*|WinExec|"
+                            r"_w?spawn\w*|_w?exec\w*|_w?popen)$")
 
 
 def schermate(lezione):
@@ -25,60 +47,223 @@ def schermate(lezione):
     return [INTESTAZIONE + parte for parte in parti[1:]]
 
 
-def compila(sorgenti, cartella):
-    subprocess.run(["cmake", "-S", sorgenti, "-B", cartella,
-                    "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(sorgenti, "cmake", "mingw-w64.cmake"),
-                    "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", cartella], check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(cartella, "puntatori.exe")
+class prova:
+    def __init__(self, argomenti):
+        self.cartella = argomenti.cartella
+        self.sorgenti = argomenti.sorgenti
+        self.programma = os.path.join(self.cartella, "puntatori.exe")
+        self.ambiente = dict(os.environ, WINEPREFIX=os.path.join(self.cartella, "prefisso-wine"),
+                             WINEDEBUG="-all", LC_ALL="C.UTF-8", TERM="xterm")
+        with open(argomenti.attesa, encoding="ascii", newline="") as file:
+            self.lezione = file.read()
+        self.errori = []
+
+    def errore(self, testo):
+        self.errori.append(testo)
+
+    def compila(self):
+        subprocess.run(["cmake", "-S", self.sorgenti, "-B", self.cartella,
+                        "-DCMAKE_TOOLCHAIN_FILE=" +
+                        os.path.join(self.sorgenti, "cmake", "mingw-w64.cmake"),
+                        "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", self.cartella], check=True, stdout=subprocess.DEVNULL)
+        # Il primo avvio di Wine prepara il prefisso: qualche secondo.
+        subprocess.run(["wineboot", "--init"], env=self.ambiente, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+
+    def esegui_rediretta(self, uscita):
+        with tempfile.TemporaryFile() as errori:
+            stato = subprocess.run(["wine", self.programma], env=self.ambiente,
+                                   stdin=subprocess.DEVNULL, stdout=uscita, stderr=errori,
+                                   timeout=60).returncode
+            errori.seek(0)
+            return stato, errori.read()
+
+    def rediretta(self):
+        with tempfile.TemporaryFile() as uscita:
+            stato, _ = self.esegui_rediretta(uscita)
+            uscita.seek(0)
+            testo = uscita.read().decode("ascii", errors="replace")
+        if stato != 0:
+            self.errore(f"stato {stato}, atteso 0")
+        if re.search(r"(?<!\r)\n", testo):
+            self.errore("un a capo senza CR: su Windows ogni riga finisce con CR LF")
+        if "\f" in testo or MESSAGGIO.strip() in testo:
+            self.errore("un salto pagina o un messaggio di pausa nel file")
+        testo = INDIRIZZO.sub(INDIRIZZO_ATTESO, testo.replace("\r\n", "\n"))
+        if testo != self.lezione:
+            self.errore("il file non è la lezione esatta:\n" + testo)
+
+    def guasta(self):
+        with open("/dev/full", "wb") as pieno:
+            inizio = time.monotonic()
+            stato, errori = self.esegui_rediretta(pieno)
+            durata = time.monotonic() - inizio
+        if stato != 1:
+            self.errore(f"stato {stato}, atteso 1")
+        if not errori.startswith(b"puntatori: ") or b"scrivere" not in errori:
+            self.errore(f"messaggio inatteso: {errori!r}")
+        if durata > 30:
+            self.errore(f"{durata:.0f} s: ha aspettato dei tasti")
+
+    def importazioni(self):
+        testo = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", self.programma], check=True,
+                               capture_output=True, text=True).stdout
+        # Nella tabella delle importazioni: "<vma> <hint> <nome>" per ogni funzione.
+        importate = set(re.findall(r"^\t[0-9a-f]+\t\s*\d+\s+([A-Za-z_]\w*)$", testo,
+                                   re.MULTILINE))
+        if "GetStdHandle" not in importate:
+            self.errore("tabella delle importazioni non letta:\n" + testo)
+        vietate = sorted(nome for nome in importate if AVVIA_PROCESSI.match(nome))
+        if vietate:
+            self.errore(f"importa funzioni che avviano processi: {vietate}")
+
+    def console(self):
+        import pyte  # pylint: disable=import-outside-toplevel
+
+        attese = [self.schermo_atteso(pyte, schermata) for schermata in schermate(self.lezione)]
+        # Un tasto diverso per ogni pausa: freccia, F5, Pag giù, Inizio, è,
+        # Invio, Esc.
+        tasti = [b"\x1b[A", b"\x1b[15~", b"\x1b[6~", b"\x1b[H", "è".encode(), b"\r", b"\x1b"]
+        with console_wine(pyte, self.programma, self.ambiente) as c:
+            for numero, (attesa, tasto) in enumerate(zip(attese, tasti), start=1):
+                if not c.attendi_pausa(numero):
+                    self.errore(f"la pausa {numero} non arriva:\n" + c.testo())
+                    return
+                if not c.ferma(0.3) or c.pause() != numero:
+                    self.errore(f"non aspetta alla pausa {numero}:\n" + c.testo())
+                    return
+                if c.schermo() != attesa:
+                    self.errore(f"schermata {numero}:\n" + c.testo() + "\nattesa:\n" +
+                                "\n".join(attesa))
+                c.premi(tasto)
+            stato = c.fine()
+            if stato != 0:
+                self.errore(f"stato {stato}, atteso 0")
+
+        # Due lettere insieme: la seconda vale per la pausa dopo.
+        with console_wine(pyte, self.programma, self.ambiente) as c:
+            if not c.attendi_pausa(1):
+                self.errore("la pausa 1 non arriva:\n" + c.testo())
+                return
+            c.premi(b"ab")
+            if not c.attendi_pausa(3) or not c.ferma(0.3) or c.pause() != 3:
+                self.errore(f"due tasti in anticipo: pausa {c.pause()}, attesa 3")
+            c.premi(b"vwxyz")  # le pause dalla 3 alla 7
+            stato = c.fine()
+            if stato != 0:
+                self.errore(f"stato {stato} dopo i tasti in anticipo, atteso 0")
+
+    @staticmethod
+    def schermo_atteso(pyte, schermata):
+        """La schermata e il messaggio, come li mostra un terminale appena pulito."""
+        schermo = pyte.Screen(COLONNE, RIGHE)
+        pyte.Stream(schermo).feed((schermata + MESSAGGIO).replace("\n", "\r\n"))
+        return [riga.rstrip() for riga in schermo.display]
 
 
-def esegui_sotto_wine(programma, prefisso):
-    ambiente = dict(os.environ, WINEPREFIX=prefisso, WINEDEBUG="-all", LC_ALL="C", LANG="C")
-    # Il primo avvio di Wine prepara il prefisso: qualche secondo.
-    subprocess.run(["wineboot", "--init"], env=ambiente, check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    with tempfile.TemporaryFile() as uscita:
-        stato = subprocess.run(["wine", programma], env=ambiente, stdin=subprocess.DEVNULL,
-                               stdout=uscita, stderr=subprocess.DEVNULL, timeout=300).returncode
-        uscita.seek(0)
-        return stato, uscita.read()
+class console_wine:
+    """wine puntatori.exe in uno pseudo-terminale di 25 righe per 80 colonne:
+    Wine disegna lì la sua console e ne fa i tasti della console."""
 
+    def __init__(self, pyte, programma, ambiente, messaggio=MESSAGGIO):
+        self.messaggio = messaggio.strip().encode()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, COLONNE, 0, 0))
+            os.execvpe("wine", ["wine", programma], ambiente)
+        self.schermo_ = pyte.Screen(COLONNE, RIGHE)
+        self.flusso = pyte.ByteStream(self.schermo_)
+        self.letto = b""
+        self.stato = None
 
-def controlla(stato, uscita, attese):
-    errori = []
-    if stato != 0:
-        errori.append(f"stato {stato}, atteso 0")
-    testo = uscita.decode("ascii", errors="replace")
-    if re.search(r"(?<!\r)\n", testo):
-        errori.append("un a capo senza CR: su Windows ogni riga finisce con CR LF")
-    testo = INDIRIZZO.sub("0x<indirizzo>", testo.replace("\r\n", "\n"))
-    # Ogni schermata, poi il messaggio di "pause" sulla stessa riga.
-    modello = "".join(re.escape(schermata) + r"([^\n]+)" for schermata in attese)
-    trovato = re.fullmatch(modello, testo)
-    if not trovato:
-        errori.append("il testo non è la lezione con i messaggi di pause al loro posto:\n" + testo)
-    elif len(set(trovato.groups())) != 1:
-        errori.append(f"messaggi di pause diversi: {trovato.groups()}")
-    return errori
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        if self.stato is None:
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+    def leggi(self, secondi):
+        """Legge per quei secondi; vero se è arrivato qualcosa."""
+        fine = time.monotonic() + secondi
+        arrivato = False
+        while True:
+            resta = fine - time.monotonic()
+            if resta <= 0:
+                return arrivato
+            pronti, _, _ = select.select([self.fd], [], [], resta)
+            if not pronti:
+                return arrivato
+            try:
+                dati = os.read(self.fd, 65536)
+            except OSError:
+                time.sleep(resta)
+                return arrivato
+            if not dati:
+                return arrivato
+            arrivato = True
+            self.letto += dati
+            self.flusso.feed(dati)
+
+    def pause(self):
+        return self.letto.count(self.messaggio)
+
+    def attendi_pausa(self, numero, secondi=30):
+        """Aspetta il messaggio numero n, e che la console lo abbia disegnato."""
+        fine = time.monotonic() + secondi
+        while self.pause() < numero and time.monotonic() < fine:
+            self.leggi(0.05)
+        return self.pause() >= numero and self.ferma(0.1, 5)
+
+    def ferma(self, quiete, secondi=2):
+        """Vero se lo schermo resta uguale per quei secondi di quiete."""
+        fine = time.monotonic() + secondi
+        while time.monotonic() < fine:
+            prima = self.schermo()
+            self.leggi(quiete)
+            if self.schermo() == prima:
+                return True
+        return False
+
+    def schermo(self):
+        return [INDIRIZZO.sub(INDIRIZZO_ATTESO, riga).rstrip() for riga in self.schermo_.display]
+
+    def testo(self):
+        return "\n".join(self.schermo())
+
+    def premi(self, tasti):
+        os.write(self.fd, tasti)
+
+    def fine(self, secondi=30):
+        limite = time.monotonic() + secondi
+        while time.monotonic() < limite:
+            pid, stato = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.stato = os.waitstatus_to_exitcode(stato)
+                return self.stato
+            self.leggi(0.05)
+        return None
 
 
 def main():
-    argomenti = argparse.ArgumentParser(description=__doc__)
+    argomenti = argparse.ArgumentParser(description=__doc__,
+                                        formatter_class=argparse.RawDescriptionHelpFormatter)
+    argomenti.add_argument("--prova", required=True,
+                           choices=["compila", "rediretta", "guasta", "importazioni", "console"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
     a = argomenti.parse_args()
 
-    with open(a.attesa, encoding="ascii", newline="") as file:
-        attese = schermate(file.read())
-    programma = compila(a.sorgenti, a.cartella)
-    stato, uscita = esegui_sotto_wine(programma, os.path.join(a.cartella, "prefisso-wine"))
-    errori = controlla(stato, uscita, attese)
-    for errore in errori:
+    p = prova(a)
+    getattr(p, a.prova)()
+    for errore in p.errori:
         print("ERRORE:", errore)
-    print("1 passed, 0 failed" if not errori else "0 passed, 1 failed")
-    return 1 if errori else 0
+    print("1 passed, 0 failed" if not p.errori else "0 passed, 1 failed")
+    return 1 if p.errori else 0
 
 
 if __name__ == "__main__":

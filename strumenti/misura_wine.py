@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Quanto costa la console per Windows, sotto Wine, misurato fianco a fianco.
+
+- Lezione rediretta (ingresso vuoto, uscita su file): il programma vero
+  contro la stessa lezione con una console che non fa nulla, a coppie
+  alternate; si riporta la mediana dei tempi e dei rapporti.
+- Latenza in una console vera (wine in uno pseudo-terminale): dal tasto al
+  messaggio della pausa dopo, mediana su sei tasti per avvio.
+
+Con --altro si misura accanto anche un altro puntatori.exe (per esempio
+quello di una versione precedente).
+
+Uso: python3 strumenti/misura_wine.py [--altro vecchio.exe] [--volte 10]
+(da una cartella di build per Windows già fatta: build-windows).
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RADICE, "tests"))
+import windows_wine  # noqa: E402  pylint: disable=wrong-import-position
+
+
+def compila_nudo(cartella):
+    """La lezione con la console che non fa nulla, per Windows."""
+    nudo = os.path.join(cartella, "puntatori-nudo.exe")
+    subprocess.run(["x86_64-w64-mingw32-g++", "-std=c++17", "-O2", "-static",
+                    "-I", os.path.join(RADICE, "src"),
+                    os.path.join(RADICE, "src", "main.cpp"),
+                    os.path.join(RADICE, "src", "uscita.cpp"),
+                    os.path.join(RADICE, "tests", "console_nulla.cpp"), "-o", nudo], check=True)
+    return nudo
+
+
+def rediretta(programma, ambiente):
+    with tempfile.TemporaryFile() as uscita:
+        inizio = time.monotonic()
+        subprocess.run(["wine", programma], env=ambiente, stdin=subprocess.DEVNULL,
+                       stdout=uscita, stderr=subprocess.DEVNULL, check=True, timeout=120)
+        return time.monotonic() - inizio
+
+
+def latenze(pyte, programma, ambiente, messaggio):
+    """Secondi dal tasto al messaggio della pausa dopo, per sei tasti."""
+    misure = []
+    with windows_wine.console_wine(pyte, programma, ambiente, messaggio) as c:
+        if not c.attendi_pausa(1):
+            raise RuntimeError("la prima pausa non arriva")
+        for numero in range(2, 8):
+            inizio = time.monotonic()
+            c.premi(b"x")
+            while c.pause() < numero and time.monotonic() - inizio < 30:
+                c.leggi(0.001)
+            misure.append(time.monotonic() - inizio)
+            c.ferma(0.2)
+        c.premi(b"x")
+        c.fine()
+    return misure
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__,
+                                        formatter_class=argparse.RawDescriptionHelpFormatter)
+    argomenti.add_argument("--cartella", default=os.path.join(RADICE, "build-windows"))
+    argomenti.add_argument("--altro", help="un altro puntatori.exe da misurare accanto")
+    argomenti.add_argument("--messaggio-altro", default="Press any key to continue",
+                           help="il messaggio di pausa dell'altro (con cmd, quello di cmd)")
+    argomenti.add_argument("--volte", type=int, default=10)
+    a = argomenti.parse_args()
+    import pyte  # pylint: disable=import-outside-toplevel
+
+    with tempfile.TemporaryDirectory() as cartella:
+        ambiente = dict(os.environ, WINEPREFIX=os.path.join(cartella, "prefisso"),
+                        WINEDEBUG="-all", LC_ALL="C.UTF-8", TERM="xterm")
+        subprocess.run(["wineboot", "--init"], env=ambiente, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        programmi = {"puntatori": os.path.join(a.cartella, "puntatori.exe"),
+                     "console che non fa nulla": compila_nudo(cartella)}
+        if a.altro:
+            programmi["altro"] = shutil.copy(a.altro, os.path.join(cartella, "altro.exe"))
+
+        tempi = {nome: [] for nome in programmi}
+        for _ in range(a.volte):
+            for nome, programma in programmi.items():
+                tempi[nome].append(rediretta(programma, ambiente))
+        nudo = tempi["console che non fa nulla"]
+        for nome, misure in tempi.items():
+            rapporti = [m / n for m, n in zip(misure, nudo)]
+            print(f"rediretta, {nome}: mediana {statistics.median(misure):.3f} s, "
+                  f"rapporto mediano {statistics.median(rapporti):.2f}x")
+        for nome, programma in programmi.items():
+            if nome == "console che non fa nulla":
+                continue
+            messaggio = a.messaggio_altro if nome == "altro" else windows_wine.MESSAGGIO
+            misure = []
+            for _ in range(3):
+                misure += latenze(pyte, programma, ambiente, messaggio)
+            print(f"latenza in console, {nome}: mediana {1000 * statistics.median(misure):.0f} ms "
+                  f"(minimo {1000 * min(misure):.0f}, massimo {1000 * max(misure):.0f})")
+        subprocess.run(["wineserver", "-k"], env=ambiente, check=False)
+
+
+if __name__ == "__main__":
+    main()
