@@ -5,6 +5,7 @@
 #   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine, pyte
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
+#   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
 set -eu
 
 pacchetti="cmake g++ make"
@@ -13,7 +14,8 @@ for gruppo in "$@"; do
     prove) pacchetti="$pacchetti libgtest-dev valgrind python3 python3-pyte g++-mingw-w64-x86-64 wine wine64" ;;
     formattazione) pacchetti="$pacchetti clang-format" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
-    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang)" >&2; exit 2 ;;
+    pacchetti) pacchetti="$pacchetti dpkg-dev lintian groff man-db python3 g++-mingw-w64-x86-64" ;;
+    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti)" >&2; exit 2 ;;
     esac
 done
 
