@@ -6,6 +6,7 @@
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 #   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
+#   sh strumenti/dipendenze.sh web              anche Emscripten, npm e Chromium, per la pagina
 set -eu
 
 pacchetti="cmake g++ make"
@@ -15,12 +16,18 @@ for gruppo in "$@"; do
     formattazione) pacchetti="$pacchetti clang-format" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     pacchetti) pacchetti="$pacchetti dpkg-dev lintian groff man-db python3 g++-mingw-w64-x86-64" ;;
-    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti)" >&2; exit 2 ;;
+    web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3" ;;
+    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti, web)" >&2; exit 2 ;;
     esac
 done
 
 mancanti=""
 for pacchetto in $pacchetti; do
+    # Node.js installato da altre fonti porta già npm (e il pacchetto npm di
+    # Debian gli andrebbe contro).
+    if [ "$pacchetto" = npm ] && command -v npm > /dev/null; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$pacchetto" 2>/dev/null | grep -q "ok installed"; then
         mancanti="$mancanti $pacchetto"
     fi

@@ -1,0 +1,12 @@
+# Mette nella pagina il CSS e i programmi JavaScript: una pagina sola, che
+# non chiede nulla alla rete né ad altri file.
+foreach(parte XTERM_CSS XTERM_JS LEZIONE_JS PROGRAMMA_JS)
+  file(READ ${${parte}_FILE} ${parte})
+  # Il riferimento alla mappa dei sorgenti punterebbe a un file che non c'è.
+  string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*" "" ${parte} "${${parte}}")
+  string(FIND "${${parte}}" "</script" chiusura)
+  if(NOT chiusura EQUAL -1)
+    message(FATAL_ERROR "${${parte}_FILE} contiene </script: non si può inserire nella pagina")
+  endif()
+endforeach()
+configure_file(${MODELLO} ${PAGINA} @ONLY)
