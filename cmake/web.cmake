@@ -30,8 +30,16 @@ if(NOT EXISTS ${xterm}/lib/xterm.js OR web/package-lock.json IS_NEWER_THAN ${xte
 endif()
 
 # Il programma: il WebAssembly dentro il JavaScript, e un tasto aspettato
-# senza girare a vuoto (Asyncify).
-target_link_options(puntatori PRIVATE -sASYNCIFY -sSINGLE_FILE=1 -sENVIRONMENT=web)
+# senza girare a vuoto (Asyncify). Solo le funzioni che arrivano alla pausa
+# vanno preparate a fermarsi: la pagina è metà più piccola e parte prima. Se
+# la lezione chiamasse comando_console da un'altra funzione, va aggiunta qui
+# (la prova della pagina se ne accorge: le pause non aspetterebbero).
+file(WRITE ${CMAKE_BINARY_DIR}/asincrone.json
+  "[\"main\", \"titolo()\", \"comando_console(char const*)\"]\n")
+# Il WebAssembly, già nella pagina, si compila subito invece che in un
+# compito a parte: la prima schermata arriva prima. emmalloc è più piccolo.
+target_link_options(puntatori PRIVATE -sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asincrone.json
+  -sSINGLE_FILE=1 -sENVIRONMENT=web -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc)
 set_target_properties(puntatori PROPERTIES SUFFIX ".js")
 
 # La pagina: il modello con dentro CSS e JavaScript.

@@ -52,6 +52,7 @@ class chromium:
         self.condizione = threading.Condition()
         threading.Thread(target=self._leggi, daemon=True).start()
         self.sessione = None
+        self.scheda = None
 
     def _leggi(self):
         resto = b""
@@ -92,12 +93,18 @@ class chromium:
         return risposta.get("result", {})
 
     def nuova_scheda(self):
-        scheda = self.invia("Target.createTarget", {"url": "about:blank"}, sessione=False)
+        self.scheda = self.invia("Target.createTarget", {"url": "about:blank"},
+                                 sessione=False)["targetId"]
         self.sessione = self.invia("Target.attachToTarget",
-                                   {"targetId": scheda["targetId"], "flatten": True},
+                                   {"targetId": self.scheda, "flatten": True},
                                    sessione=False)["sessionId"]
         for dominio in ("Page", "Runtime", "Log"):
             self.invia(dominio + ".enable")
+
+    def chiudi_scheda(self):
+        self.invia("Target.closeTarget", {"targetId": self.scheda}, sessione=False)
+        self.sessione = None
+        self.eventi_arrivati()
 
     def vai(self, indirizzo):
         self.invia("Page.navigate", {"url": indirizzo})

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Quanto costa la pagina della lezione, misurato in Chromium senza finestra.
+
+- Dimensione di puntatori.html.
+- Tempo fino al primo messaggio di pausa, dalla navigazione, misurato nella
+  pagina con performance.now(): la pagina vera contro una pagina "pavimento"
+  identica (stesso xterm.js, stesso codice della pagina) che scrive la prima
+  schermata e il messaggio da JavaScript, senza WebAssembly. Le due pagine si
+  aprono a turno, ognuna in una scheda nuova; si riportano le mediane.
+
+Con --fotografia salva anche l'immagine della pagina vera alla prima pausa.
+
+Uso: python3 strumenti/misura_web.py [--cartella build-web] [--volte 10]
+     [--fotografia doc/lezione-nel-browser.png]
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RADICE, "tests"))
+from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
+import web_chromium  # noqa: E402  pylint: disable=wrong-import-position
+
+
+def leggi(percorso):
+    with open(percorso, encoding="utf-8") as file:
+        return file.read()
+
+
+def pagina_pavimento(cartella, destinazione):
+    """La stessa pagina, con la prima schermata scritta da JavaScript."""
+    xterm = os.path.join(cartella, "npm", "node_modules", "@xterm", "xterm")
+    with open(os.path.join(RADICE, "tests", "lezione.txt"), encoding="ascii") as file:
+        prima = web_chromium.schermate(file.read())[0] + web_chromium.MESSAGGIO
+    # Il codice della pagina prende lo standard output da FS.init: qui lo
+    # riceve direttamente, byte per byte come dal programma.
+    programma = ("var FS = { init: function (i, o) { FS.scrivi = o; } };\n"
+                 "Module.preRun[0]();\n"
+                 "Module.puntatori.pulisci();\n"
+                 f"for (const b of new TextEncoder().encode({json.dumps(prima)})) FS.scrivi(b);\n"
+                 "Module.puntatori.tasto();\n")
+    parti = {"XTERM_CSS": leggi(os.path.join(xterm, "css", "xterm.css")),
+             "XTERM_JS": re.sub(r"\n//# sourceMappingURL=[^\n]*", "",
+                                leggi(os.path.join(xterm, "lib", "xterm.js"))),
+             "LEZIONE_JS": leggi(os.path.join(RADICE, "web", "lezione.js")),
+             "PROGRAMMA_JS": programma}
+    testo = leggi(os.path.join(RADICE, "web", "puntatori.html.in"))
+    for nome, valore in parti.items():
+        testo = testo.replace("@" + nome + "@", valore)
+    with open(destinazione, "w", encoding="utf-8") as file:
+        file.write(testo)
+
+
+def tempo_primo_messaggio(browser, pagina):
+    browser.nuova_scheda()
+    browser.vai("file://" + pagina)
+    limite = time.monotonic() + 30
+    while time.monotonic() < limite:
+        valore = browser.valuta("window.puntatori_prima_pausa")
+        if isinstance(valore, (int, float)):
+            browser.chiudi_scheda()
+            return valore
+        time.sleep(0.02)
+    raise RuntimeError("il primo messaggio non arriva")
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__,
+                                        formatter_class=argparse.RawDescriptionHelpFormatter)
+    argomenti.add_argument("--cartella", default=os.path.join(RADICE, "build-web"))
+    argomenti.add_argument("--volte", type=int, default=10)
+    argomenti.add_argument("--fotografia")
+    a = argomenti.parse_args()
+
+    vera_originale = os.path.join(a.cartella, "puntatori.html")
+    print(f"dimensione di puntatori.html: {os.path.getsize(vera_originale)} byte")
+    with tempfile.TemporaryDirectory() as cartella:
+        vera = shutil.copy(vera_originale, cartella)
+        pavimento = os.path.join(cartella, "pavimento.html")
+        pagina_pavimento(a.cartella, pavimento)
+        tempi = {"puntatori.html": [], "pavimento": []}
+        with chromium() as browser:
+            # Una prima apertura per parte, che non si conta: scalda il browser.
+            for pagina in (vera, pavimento):
+                tempo_primo_messaggio(browser, pagina)
+            for _ in range(a.volte):
+                tempi["puntatori.html"].append(tempo_primo_messaggio(browser, vera))
+                tempi["pavimento"].append(tempo_primo_messaggio(browser, pavimento))
+            if a.fotografia:
+                browser.nuova_scheda()
+                browser.vai("file://" + vera)
+                while not isinstance(browser.valuta("window.puntatori_prima_pausa"), (int, float)):
+                    time.sleep(0.05)
+                time.sleep(0.5)
+                browser.fotografia(a.fotografia)
+    for nome, misure in tempi.items():
+        print(f"primo messaggio, {nome}: mediana {statistics.median(misure):.0f} ms "
+              f"(minimo {min(misure):.0f}, massimo {max(misure):.0f})")
+    rapporti = [v / p for v, p in zip(tempi["puntatori.html"], tempi["pavimento"])]
+    print(f"rapporto mediano: {statistics.median(rapporti):.2f}x")
+
+
+if __name__ == "__main__":
+    main()
