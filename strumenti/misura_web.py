@@ -26,7 +26,7 @@ import time
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RADICE, "tests"))
 from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
-import web_chromium  # noqa: E402  pylint: disable=wrong-import-position
+import trascrizione  # noqa: E402  pylint: disable=wrong-import-position
 
 
 def leggi(percorso):
@@ -38,7 +38,7 @@ def pagina_pavimento(cartella, destinazione):
     """La stessa pagina, con la prima schermata scritta da JavaScript."""
     xterm = os.path.join(cartella, "npm", "node_modules", "@xterm", "xterm")
     with open(os.path.join(RADICE, "tests", "lezione.txt"), encoding="ascii") as file:
-        prima = web_chromium.schermate(file.read())[0] + web_chromium.MESSAGGIO
+        prima = trascrizione.schermate(file.read())[0] + trascrizione.MESSAGGIO
     # Il codice della pagina prende lo standard output da FS.init: qui lo
     # riceve direttamente, byte per byte come dal programma.
     programma = ("var FS = { init: function (i, o) { FS.scrivi = o; } };\n"

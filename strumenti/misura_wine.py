@@ -24,6 +24,7 @@ import time
 
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RADICE, "tests"))
+import trascrizione  # noqa: E402  pylint: disable=wrong-import-position
 import windows_wine  # noqa: E402  pylint: disable=wrong-import-position
 
 
@@ -97,7 +98,7 @@ def main():
         for nome, programma in programmi.items():
             if nome == "console che non fa nulla":
                 continue
-            messaggio = a.messaggio_altro if nome == "altro" else windows_wine.MESSAGGIO
+            messaggio = a.messaggio_altro if nome == "altro" else trascrizione.MESSAGGIO
             misure = []
             for _ in range(3):
                 misure += latenze(pyte, programma, ambiente, messaggio)

@@ -334,10 +334,7 @@ TEST(Terminale, InBackgroundKillLoChiudeELaShellNonCambia)
     ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
     EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
     t.kill_lavoro();
-    int stato;
-    do
-        stato = t.prossimo_stato();
-    while (stato != -1 && (WIFSTOPPED(stato) || WIFCONTINUED(stato)));
+    const int stato = t.fine();
     ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
     EXPECT_EQ(WTERMSIG(stato), SIGTERM);
     EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
@@ -354,13 +351,11 @@ TEST(Terminale, CtrlZPoiKillLasciaLeImpostazioniDellaShell)
         t.premi("\x1a");
         ASSERT_TRUE(WIFSTOPPED(t.prossimo_stato()));
         t.shell_riprende();
-        for (int i = 0; i < 1000 && !t.in_pausa(); ++i)
+        for (int i = 0; i < 1000 && !stesse_impostazioni(t.impostazioni(), t.impostazioni_shell());
+             ++i)
             t.tace(5);
         t.kill_lavoro();
-        int stato;
-        do
-            stato = t.prossimo_stato();
-        while (stato != -1 && (WIFSTOPPED(stato) || WIFCONTINUED(stato)));
+        const int stato = t.fine();
         ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
         EXPECT_EQ(WTERMSIG(stato), SIGTERM);
         EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.impostazioni_shell()));

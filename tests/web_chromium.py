@@ -22,12 +22,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
+# pylint: disable=wrong-import-position
+from chromium import chromium  # noqa: E402
+from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate  # noqa: E402
 
-INTESTAZIONE = ("\n\tI.T.I.S. Corvandi\tLastrevo Ottarelo 4 INF serale"
-                "\n\n\tProve sull'utilizzo delle variabili puntatore 19-9-'10\n\n\n")
-MESSAGGIO = "Premere un tasto per continuare . . . "
-INDIRIZZO = re.compile(r"0x[1-9a-f][0-9a-f]*")
 RIGHE = 25
 
 # Il testo del terminale per i lettori di schermo, riga per riga.
@@ -46,11 +44,6 @@ TASTI = {
     "x": {"key": "x", "code": "KeyX", "windowsVirtualKeyCode": 88, "text": "x"},
 }
 
-
-def schermate(lezione):
-    parti = lezione.split(INTESTAZIONE)
-    assert parti[0] == "" and len(parti) == 8, "trascrizione inattesa"
-    return [INTESTAZIONE + parte for parte in parti[1:]]
 
 
 def righe_attese(schermata):
@@ -81,7 +74,7 @@ class prova_pagina:
 
     def righe(self):
         righe = self.b.valuta(LEGGI_RIGHE) or []
-        return [INDIRIZZO.sub("0x<indirizzo>", riga).rstrip() for riga in righe]
+        return [INDIRIZZO.sub(INDIRIZZO_ATTESO, riga).rstrip() for riga in righe]
 
     def guarda_eventi(self):
         """Errori nella console, eccezioni, pagine ricaricate."""
@@ -245,10 +238,7 @@ def main():
             browser.nuova_scheda()
             p = prova_pagina(browser, pagina, lezione)
             p.esegui()
-    for errore in p.errori:
-        print("ERRORE:", errore)
-    print("1 passed, 0 failed" if not p.errori else "0 passed, 1 failed")
-    return 1 if p.errori else 0
+    return esito(p.errori)
 
 
 if __name__ == "__main__":

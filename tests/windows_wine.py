@@ -28,23 +28,16 @@ import tempfile
 import termios
 import time
 
-INTESTAZIONE = ("\n\tI.T.I.S. Corvandi\tLastrevo Ottarelo 4 INF serale"
-                "\n\n\tProve sull'utilizzo delle variabili puntatore 19-9-'10\n\n\n")
-MESSAGGIO = "Premere un tasto per continuare . . . "
-INDIRIZZO = re.compile(r"0x[1-9a-f][0-9a-f]*")
-INDIRIZZO_ATTESO = "0x<indirizzo>"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# pylint: disable=wrong-import-position
+from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate  # noqa: E402
+
 RIGHE, COLONNE = 25, 80
 
 # Le funzioni che avviano un processo: il .exe non ne deve importare nessuna.
 AVVIA_PROCESSI = re.compile(r"^(_?w?system|CreateProcess\w*|ShellExecute\w*|WinExec|"
                             r"_w?spawn\w*|_w?exec\w*|_w?popen)$")
 
-
-def schermate(lezione):
-    """La lezione attesa divisa in schermate, ognuna col suo titolo."""
-    parti = lezione.split(INTESTAZIONE)
-    assert parti[0] == "" and len(parti) == 8, "trascrizione inattesa"
-    return [INTESTAZIONE + parte for parte in parti[1:]]
 
 
 class prova:
@@ -260,10 +253,7 @@ def main():
 
     p = prova(a)
     getattr(p, a.prova)()
-    for errore in p.errori:
-        print("ERRORE:", errore)
-    print("1 passed, 0 failed" if not p.errori else "0 passed, 1 failed")
-    return 1 if p.errori else 0
+    return esito(p.errori)
 
 
 if __name__ == "__main__":
