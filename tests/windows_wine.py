@@ -9,6 +9,9 @@ funzioni della console. Le prove (una per volta, --prova):
                 (a capo CR LF), né messaggi di pausa né salti pagina;
   guasta        uscita su /dev/full: stato 1 e il messaggio, senza attese;
   importazioni  il .exe non importa nulla che avvii un processo;
+  tasti         quali eventi della console sono un tasto (Shift da solo no,
+                Alt+tastierino sì...): eventi scritti nella coda di una console
+                vera, poi una pausa (prova_tasti_windows.cpp);
   console       wine in un pseudo-terminale, cioè una console vera: lo schermo
                 (letto con l'emulatore di terminale pyte) mostra ogni
                 schermata su una console pulita col messaggio dopo il tab; la
@@ -60,6 +63,11 @@ class prova:
                         os.path.join(self.sorgenti, "cmake", "mingw-w64.cmake"),
                         "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", self.cartella], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["x86_64-w64-mingw32-g++", "-std=c++17", "-Wall", "-Wextra", "-Werror",
+                        "-static", "-I", os.path.join(self.sorgenti, "src"),
+                        os.path.join(self.sorgenti, "tests", "prova_tasti_windows.cpp"),
+                        os.path.join(self.sorgenti, "src", "console_windows.cpp"),
+                        "-o", os.path.join(self.cartella, "prova_tasti.exe")], check=True)
         # Il primo avvio di Wine prepara il prefisso: qualche secondo.
         subprocess.run(["wineboot", "--init"], env=self.ambiente, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
@@ -110,6 +118,17 @@ class prova:
         vietate = sorted(nome for nome in importate if AVVIA_PROCESSI.match(nome))
         if vietate:
             self.errore(f"importa funzioni che avviano processi: {vietate}")
+
+    def tasti(self):
+        import pyte  # pylint: disable=import-outside-toplevel
+
+        programma = os.path.join(self.cartella, "prova_tasti.exe")
+        with console_wine(pyte, programma, self.ambiente) as c:
+            stato = c.fine()
+            testo = c.letto.decode("utf-8", errors="replace")
+            if stato != 0 or "TASTI GIUSTI" not in testo:
+                self.errore(f"stato {stato}:\n" + "\n".join(
+                    riga for riga in c.schermo() if riga))
 
     def console(self):
         import pyte  # pylint: disable=import-outside-toplevel
@@ -245,7 +264,8 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__,
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
-                           choices=["compila", "rediretta", "guasta", "importazioni", "console"])
+                           choices=["compila", "rediretta", "guasta", "importazioni", "tasti",
+                                    "console"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
