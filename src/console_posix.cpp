@@ -221,7 +221,9 @@ class ingresso : public sorgente_byte {
     {
         for (;;) {
             const int pronto = attendi(millisecondi);
-            if (pronto == 0)
+            // Se l'attesa non va, una read() bloccherebbe fino al tasto dopo e
+            // lo unirebbe a questo: meglio dire che il seguito non è arrivato.
+            if (pronto == 0 || (pronto < 0 && millisecondi >= 0))
                 return false;
             const ssize_t letti = read(STDIN_FILENO, &byte, 1);
             if (letti == 1)

@@ -16,7 +16,7 @@ funzioni della console. Le prove (una per volta, --prova):
                 (letto con l'emulatore di terminale pyte) mostra ogni
                 schermata su una console pulita col messaggio dopo il tab; la
                 pausa aspetta; un tasto, una schermata; i tasti premuti in
-                anticipo valgono per le pause dopo; stato 0.
+                anticipo valgono per le pause dopo; stato 0; Ctrl+C chiude.
 """
 import argparse
 import fcntl
@@ -165,6 +165,17 @@ class prova:
             stato = c.fine()
             if stato != 0:
                 self.errore(f"stato {stato} dopo i tasti in anticipo, atteso 0")
+
+        # Ctrl+C durante una pausa chiude il programma, come ogni programma
+        # della console: non è un tasto della lezione.
+        with console_wine(pyte, self.programma, self.ambiente) as c:
+            if not c.attendi_pausa(1):
+                self.errore("la pausa 1 non arriva:\n" + c.testo())
+                return
+            c.premi(b"\x03")
+            if c.fine(10) is None or c.pause() != 1:
+                self.errore(f"dopo Ctrl+C: {c.pause()} pause, il programma "
+                            f"{'è finito' if c.stato is not None else 'continua'}")
 
     @staticmethod
     def schermo_atteso(pyte, schermata):
