@@ -7,7 +7,8 @@ funzioni della console. Le prove (una per volta, --prova):
   compila       compila puntatori.exe e prepara il prefisso di Wine;
   rediretta     ingresso vuoto e uscita su file: stato 0, la lezione esatta
                 (a capo CR LF), né messaggi di pausa né salti pagina;
-  guasta        uscita su /dev/full: stato 1 e il messaggio, senza attese;
+  guasta        uscita su /dev/full, con l'ingresso vuoto e con l'ingresso
+                dalla console: stato 1 e il messaggio, senza attese;
   importazioni  il .exe non importa nulla che avvii un processo;
   tasti         quali eventi della console sono un tasto (Shift da solo no,
                 Alt+tastierino sì...): eventi scritti nella coda di una console
@@ -97,15 +98,23 @@ class prova:
 
     def guasta(self):
         with open("/dev/full", "wb") as pieno:
-            inizio = time.monotonic()
             stato, errori = self.esegui_rediretta(pieno)
-            durata = time.monotonic() - inizio
         if stato != 1:
             self.errore(f"stato {stato}, atteso 1")
         if not errori.startswith(b"puntatori: ") or b"scrivere" not in errori:
             self.errore(f"messaggio inatteso: {errori!r}")
-        if durata > 30:
-            self.errore(f"{durata:.0f} s: ha aspettato dei tasti")
+
+        # Con l'ingresso dalla console: nessuno vede le schermate, quindi
+        # nessun tasto da aspettare; lo stato 1 e il messaggio sì.
+        import pyte  # pylint: disable=import-outside-toplevel
+        with console_wine(pyte, self.programma, self.ambiente, uscita="/dev/full") as c:
+            stato = c.fine(30)
+            if stato != 1:
+                self.errore(f"con l'ingresso dalla console: stato {stato}, atteso 1 "
+                            "(None: aspettava dei tasti)")
+            if not any(riga.strip().startswith("puntatori: impossibile scrivere")
+                       for riga in c.schermo()):
+                self.errore("con l'ingresso dalla console, nessun messaggio:\n" + c.testo())
 
     def importazioni(self):
         testo = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", self.programma], check=True,
@@ -189,11 +198,14 @@ class console_wine:
     """wine puntatori.exe in uno pseudo-terminale di 25 righe per 80 colonne:
     Wine disegna lì la sua console e ne fa i tasti della console."""
 
-    def __init__(self, pyte, programma, ambiente, messaggio=MESSAGGIO):
+    def __init__(self, pyte, programma, ambiente, messaggio=MESSAGGIO, uscita=None):
         self.messaggio = messaggio.strip().encode()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, COLONNE, 0, 0))
+            if uscita:
+                # Lo standard output altrove; ingresso ed errori restano al terminale.
+                os.dup2(os.open(uscita, os.O_WRONLY), 1)
             os.execvpe("wine", ["wine", programma], ambiente)
         self.schermo_ = pyte.Screen(COLONNE, RIGHE)
         self.flusso = pyte.ByteStream(self.schermo_)
