@@ -32,7 +32,6 @@ struct termios impostazioni_originali;
 volatile sig_atomic_t in_pausa = 0;         // la pausa aspetta un tasto al terminale
 volatile sig_atomic_t terminale_nostro = 0; // valgono le impostazioni della pausa
 volatile sig_atomic_t uscendo = 0;          // un segnale sta chiudendo il programma
-bool con_sequenze = false;                  // il terminale capisce ESC [ ...
 
 // I segnali che chiuderebbero il programma durante la pausa (prima di
 // chiudere, il terminale torna com'era), poi Ctrl+Z e la ripresa.
@@ -48,6 +47,9 @@ bool terminale_con_sequenze()
     const char *tipo = std::getenv("TERM");
     return tipo && *tipo && std::strcmp(tipo, "dumb") != 0;
 }
+
+// Letto una volta sola: lo usano "cls", la pausa e i gestori dei segnali.
+const bool con_sequenze = terminale_con_sequenze();
 
 // Da qui in giù, fino ai gestori, solo chiamate sicure nei segnali.
 template <std::size_t n> void scrivi(const char (&testo)[n])
@@ -272,7 +274,6 @@ void pausa_al_terminale(ingresso &tasti)
     static bool prima_pausa = true;
     if (prima_pausa) {
         std::atexit(scarta_ingresso);
-        con_sequenze = terminale_con_sequenze();
         prima_pausa = false;
     }
 
@@ -301,7 +302,7 @@ void pulisci_schermo()
 {
     // Su file o in una pipe non c'è schermo da pulire; un terminale muto non
     // sa pulirlo.
-    static const bool si_puo = isatty(STDOUT_FILENO) && terminale_con_sequenze();
+    static const bool si_puo = isatty(STDOUT_FILENO) && con_sequenze;
     if (si_puo)
         std::cout << pulisci << std::flush;
 }
