@@ -16,9 +16,9 @@ Uso: python3 strumenti/misura_web.py [--cartella build-web] [--volte 10]
 import argparse
 import json
 import os
-import re
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -29,33 +29,30 @@ from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-positi
 import trascrizione  # noqa: E402  pylint: disable=wrong-import-position
 
 
-def leggi(percorso):
-    with open(percorso, encoding="utf-8") as file:
-        return file.read()
-
-
 def pagina_pavimento(cartella, destinazione):
-    """La stessa pagina, con la prima schermata scritta da JavaScript."""
+    """La stessa pagina, composta come la vera, con la prima schermata
+    scritta da JavaScript al posto del programma."""
     xterm = os.path.join(cartella, "npm", "node_modules", "@xterm", "xterm")
     with open(os.path.join(RADICE, "tests", "lezione.txt"), encoding="ascii") as file:
         prima = trascrizione.schermate(file.read())[0] + trascrizione.MESSAGGIO
     # Il codice della pagina prende lo standard output da FS.init: qui lo
     # riceve direttamente, byte per byte come dal programma.
-    programma = ("var FS = { init: function (i, o) { FS.scrivi = o; } };\n"
-                 "Module.preRun[0]();\n"
-                 "Module.puntatori.pulisci();\n"
-                 f"for (const b of new TextEncoder().encode({json.dumps(prima)})) FS.scrivi(b);\n"
-                 "Module.puntatori.tasto();\n")
-    parti = {"XTERM_CSS": leggi(os.path.join(xterm, "css", "xterm.css")),
-             "XTERM_JS": re.sub(r"\n//# sourceMappingURL=[^\n]*", "",
-                                leggi(os.path.join(xterm, "lib", "xterm.js"))),
-             "LEZIONE_JS": leggi(os.path.join(RADICE, "web", "lezione.js")),
-             "PROGRAMMA_JS": programma}
-    testo = leggi(os.path.join(RADICE, "web", "puntatori.html.in"))
-    for nome, valore in parti.items():
-        testo = testo.replace("@" + nome + "@", valore)
-    with open(destinazione, "w", encoding="utf-8") as file:
-        file.write(testo)
+    programma = destinazione + ".js"
+    with open(programma, "w", encoding="utf-8") as file:
+        file.write("var FS = { init: function (i, o) { FS.scrivi = o; } };\n"
+                   "Module.preRun[0]();\n"
+                   "Module.puntatori.pulisci();\n"
+                   f"for (const b of new TextEncoder().encode({json.dumps(prima)})) "
+                   "FS.scrivi(b);\n"
+                   "Module.puntatori.tasto();\n")
+    subprocess.run(["cmake",
+                    "-DMODELLO=" + os.path.join(RADICE, "web", "puntatori.html.in"),
+                    "-DXTERM_CSS_FILE=" + os.path.join(xterm, "css", "xterm.css"),
+                    "-DXTERM_JS_FILE=" + os.path.join(xterm, "lib", "xterm.js"),
+                    "-DLEZIONE_JS_FILE=" + os.path.join(RADICE, "web", "lezione.js"),
+                    "-DPROGRAMMA_JS_FILE=" + programma,
+                    "-DPAGINA=" + destinazione,
+                    "-P", os.path.join(RADICE, "cmake", "componi_pagina.cmake")], check=True)
 
 
 def tempo_primo_messaggio(browser, pagina):
