@@ -29,13 +29,11 @@ import windows_wine  # noqa: E402  pylint: disable=wrong-import-position
 
 
 def compila_nudo(cartella):
-    """La lezione con la console che non fa nulla, per Windows."""
+    """La lezione con la console che non fa nulla, per Windows, con le stesse
+    opzioni della build di CMake senza tipo di build."""
     nudo = os.path.join(cartella, "puntatori-nudo.exe")
-    subprocess.run(["x86_64-w64-mingw32-g++", "-std=c++17", "-O2", "-static",
-                    "-I", os.path.join(RADICE, "src"),
-                    os.path.join(RADICE, "src", "main.cpp"),
-                    os.path.join(RADICE, "src", "uscita.cpp"),
-                    os.path.join(RADICE, "tests", "console_nulla.cpp"), "-o", nudo], check=True)
+    windows_wine.compila_con_mingw(RADICE, ["src/main.cpp", "src/uscita.cpp",
+                                            "tests/console_nulla.cpp"], nudo)
     return nudo
 
 
@@ -47,10 +45,10 @@ def rediretta(programma, ambiente):
         return time.monotonic() - inizio
 
 
-def latenze(pyte, programma, ambiente, messaggio):
+def latenze(programma, ambiente, messaggio):
     """Secondi dal tasto al messaggio della pausa dopo, per sei tasti."""
     misure = []
-    with windows_wine.console_wine(pyte, programma, ambiente, messaggio) as c:
+    with windows_wine.console_wine(programma, ambiente, messaggio) as c:
         if not c.attendi_pausa(1):
             raise RuntimeError("la prima pausa non arriva")
         for numero in range(2, 8):
@@ -74,7 +72,6 @@ def main():
                            help="il messaggio di pausa dell'altro (con cmd, quello di cmd)")
     argomenti.add_argument("--volte", type=int, default=10)
     a = argomenti.parse_args()
-    import pyte  # pylint: disable=import-outside-toplevel
 
     with tempfile.TemporaryDirectory() as cartella:
         ambiente = dict(os.environ, WINEPREFIX=os.path.join(cartella, "prefisso"),
@@ -101,7 +98,7 @@ def main():
             messaggio = a.messaggio_altro if nome == "altro" else trascrizione.MESSAGGIO
             misure = []
             for _ in range(3):
-                misure += latenze(pyte, programma, ambiente, messaggio)
+                misure += latenze(programma, ambiente, messaggio)
             print(f"latenza in console, {nome}: mediana {1000 * statistics.median(misure):.0f} ms "
                   f"(minimo {1000 * min(misure):.0f}, massimo {1000 * max(misure):.0f})")
         subprocess.run(["wineserver", "-k"], env=ambiente, check=False)

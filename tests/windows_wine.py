@@ -32,6 +32,8 @@ import tempfile
 import termios
 import time
 
+import pyte
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate  # noqa: E402
@@ -42,6 +44,13 @@ RIGHE, COLONNE = 25, 80
 AVVIA_PROCESSI = re.compile(r"^(_?w?system|CreateProcess\w*|ShellExecute\w*|WinExec|"
                             r"_w?spawn\w*|_w?exec\w*|_w?popen)$")
 
+
+def compila_con_mingw(sorgenti, file_cpp, uscita, *opzioni):
+    """Un .exe per Windows, senza DLL, da alcuni file del progetto (percorsi
+    dalla sua radice), fuori dalla build di CMake."""
+    subprocess.run(["x86_64-w64-mingw32-g++", "-std=c++17", "-static", *opzioni,
+                    "-I", os.path.join(sorgenti, "src"),
+                    *(os.path.join(sorgenti, f) for f in file_cpp), "-o", uscita], check=True)
 
 
 class prova:
@@ -64,11 +73,10 @@ class prova:
                         os.path.join(self.sorgenti, "cmake", "mingw-w64.cmake"),
                         "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", self.cartella], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["x86_64-w64-mingw32-g++", "-std=c++17", "-Wall", "-Wextra", "-Werror",
-                        "-static", "-I", os.path.join(self.sorgenti, "src"),
-                        os.path.join(self.sorgenti, "tests", "prova_tasti_windows.cpp"),
-                        os.path.join(self.sorgenti, "src", "console_windows.cpp"),
-                        "-o", os.path.join(self.cartella, "prova_tasti.exe")], check=True)
+        compila_con_mingw(self.sorgenti,
+                          ["tests/prova_tasti_windows.cpp", "src/console_windows.cpp"],
+                          os.path.join(self.cartella, "prova_tasti.exe"),
+                          "-Wall", "-Wextra", "-Werror")
         # Il primo avvio di Wine prepara il prefisso: qualche secondo.
         subprocess.run(["wineboot", "--init"], env=self.ambiente, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
@@ -106,8 +114,7 @@ class prova:
 
         # Con l'ingresso dalla console: nessuno vede le schermate, quindi
         # nessun tasto da aspettare; lo stato 1 e il messaggio sì.
-        import pyte  # pylint: disable=import-outside-toplevel
-        with console_wine(pyte, self.programma, self.ambiente, uscita="/dev/full") as c:
+        with console_wine(self.programma, self.ambiente, uscita="/dev/full") as c:
             stato = c.fine(30)
             if stato != 1:
                 self.errore(f"con l'ingresso dalla console: stato {stato}, atteso 1 "
@@ -129,10 +136,9 @@ class prova:
             self.errore(f"importa funzioni che avviano processi: {vietate}")
 
     def tasti(self):
-        import pyte  # pylint: disable=import-outside-toplevel
 
         programma = os.path.join(self.cartella, "prova_tasti.exe")
-        with console_wine(pyte, programma, self.ambiente) as c:
+        with console_wine(programma, self.ambiente) as c:
             stato = c.fine()
             testo = c.letto.decode("utf-8", errors="replace")
             if stato != 0 or "TASTI GIUSTI" not in testo:
@@ -140,13 +146,12 @@ class prova:
                     riga for riga in c.schermo() if riga))
 
     def console(self):
-        import pyte  # pylint: disable=import-outside-toplevel
 
-        attese = [self.schermo_atteso(pyte, schermata) for schermata in schermate(self.lezione)]
+        attese = [self.schermo_atteso(schermata) for schermata in schermate(self.lezione)]
         # Un tasto diverso per ogni pausa: freccia, F5, Pag giù, Inizio, è,
         # Invio, Esc.
         tasti = [b"\x1b[A", b"\x1b[15~", b"\x1b[6~", b"\x1b[H", "è".encode(), b"\r", b"\x1b"]
-        with console_wine(pyte, self.programma, self.ambiente) as c:
+        with console_wine(self.programma, self.ambiente) as c:
             for numero, (attesa, tasto) in enumerate(zip(attese, tasti), start=1):
                 if not c.attendi_pausa(numero):
                     self.errore(f"la pausa {numero} non arriva:\n" + c.testo())
@@ -163,7 +168,7 @@ class prova:
                 self.errore(f"stato {stato}, atteso 0")
 
         # Due lettere insieme: la seconda vale per la pausa dopo.
-        with console_wine(pyte, self.programma, self.ambiente) as c:
+        with console_wine(self.programma, self.ambiente) as c:
             if not c.attendi_pausa(1):
                 self.errore("la pausa 1 non arriva:\n" + c.testo())
                 return
@@ -177,7 +182,7 @@ class prova:
 
         # Ctrl+C durante una pausa chiude il programma, come ogni programma
         # della console: non è un tasto della lezione.
-        with console_wine(pyte, self.programma, self.ambiente) as c:
+        with console_wine(self.programma, self.ambiente) as c:
             if not c.attendi_pausa(1):
                 self.errore("la pausa 1 non arriva:\n" + c.testo())
                 return
@@ -187,7 +192,7 @@ class prova:
                             f"{'è finito' if c.stato is not None else 'continua'}")
 
     @staticmethod
-    def schermo_atteso(pyte, schermata):
+    def schermo_atteso(schermata):
         """La schermata e il messaggio, come li mostra un terminale appena pulito."""
         schermo = pyte.Screen(COLONNE, RIGHE)
         pyte.Stream(schermo).feed((schermata + MESSAGGIO).replace("\n", "\r\n"))
@@ -198,7 +203,7 @@ class console_wine:
     """wine puntatori.exe in uno pseudo-terminale di 25 righe per 80 colonne:
     Wine disegna lì la sua console e ne fa i tasti della console."""
 
-    def __init__(self, pyte, programma, ambiente, messaggio=MESSAGGIO, uscita=None):
+    def __init__(self, programma, ambiente, messaggio=MESSAGGIO, uscita=None):
         self.messaggio = messaggio.strip().encode()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
