@@ -130,7 +130,7 @@ class prova_pagina:
         self.attendi_schermata(1)
 
     def controlla_indirizzi(self):
-        """Schermata 3 e 6: quattro indirizzi diversi, e la catena."""
+        """Nome e valore di ogni riga "indirizzo &x = ..." o "contenuto x = ..."."""
         testo = "\n".join(self.b.valuta(LEGGI_RIGHE))
         return dict(re.findall(r"(?:indirizzo &|contenuto )(\w+) = (\S+)", testo))
 
@@ -181,7 +181,8 @@ class prova_pagina:
             self.errore("la riga di fine non dice che la lezione è finita")
         self.guarda_eventi()
         if self.caricamenti != 1:
-            self.errore(f"la pagina si è caricata {self.caricamenti} volte: un tasto l'ha ricaricata")
+            self.errore(f"la pagina si è caricata {self.caricamenti} volte: "
+                        "un tasto l'ha ricaricata")
 
         # Ricomincia: di nuovo la prima schermata. Poi una lettera, due tasti
         # in anticipo (valgono due schermate), un tocco.
