@@ -19,8 +19,9 @@ set_target_properties(puntatori PROPERTIES
 # xterm.js, alla versione fissata in web/package-lock.json.
 set(cartella_npm ${CMAKE_BINARY_DIR}/npm)
 set(xterm ${cartella_npm}/node_modules/@xterm/xterm)
-if(NOT EXISTS ${xterm}/lib/xterm.js OR web/package-lock.json IS_NEWER_THAN ${xterm}/lib/xterm.js)
-  file(COPY web/package.json web/package-lock.json DESTINATION ${cartella_npm})
+set(blocco_npm ${PROJECT_SOURCE_DIR}/web/package-lock.json)
+if(NOT EXISTS ${xterm}/lib/xterm.js OR ${blocco_npm} IS_NEWER_THAN ${xterm}/lib/xterm.js)
+  file(COPY ${PROJECT_SOURCE_DIR}/web/package.json ${blocco_npm} DESTINATION ${cartella_npm})
   find_program(NPM npm REQUIRED)
   execute_process(COMMAND ${NPM} ci --no-audit --no-fund --loglevel=error
     WORKING_DIRECTORY ${cartella_npm} RESULT_VARIABLE esito_npm)
@@ -30,15 +31,12 @@ if(NOT EXISTS ${xterm}/lib/xterm.js OR web/package-lock.json IS_NEWER_THAN ${xte
 endif()
 
 # Il programma: il WebAssembly dentro il JavaScript, e un tasto aspettato
-# senza girare a vuoto (Asyncify). Solo le funzioni che arrivano alla pausa
-# vanno preparate a fermarsi: la pagina è metà più piccola e parte prima. Se
-# la lezione chiamasse comando_console da un'altra funzione, va aggiunta qui
-# (la prova della pagina se ne accorge: le pause non aspetterebbero).
-file(WRITE ${CMAKE_BINARY_DIR}/asincrone.json
-  "[\"main\", \"titolo()\", \"comando_console(char const*)\"]\n")
-# Il WebAssembly, già nella pagina, si compila subito invece che in un
-# compito a parte: la prima schermata arriva prima. emmalloc è più piccolo.
-target_link_options(puntatori PRIVATE -sASYNCIFY -sASYNCIFY_ONLY=@${CMAKE_BINARY_DIR}/asincrone.json
+# senza girare a vuoto (Asyncify). Asyncify trova da solo le funzioni che
+# arrivano alla pausa: ogni tipo di build funziona, e anche una lezione
+# divisa in funzioni. Il WebAssembly, già nella pagina, si compila subito
+# invece che in un compito a parte: la prima schermata arriva prima.
+# emmalloc è più piccolo.
+target_link_options(puntatori PRIVATE -sASYNCIFY
   -sSINGLE_FILE=1 -sENVIRONMENT=web -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc)
 set_target_properties(puntatori PROPERTIES SUFFIX ".js")
 

@@ -3,28 +3,32 @@
 // Qui, e solo qui, si tocca il terminale: ogni via d'uscita lo rimette
 // com'era (fine della pausa, Ctrl+C, SIGTERM, finestra chiusa, Ctrl+Z), e un
 // programma in background non tocca mai il terminale della shell.
-#include "console.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "console_piattaforma.h"
 #include "tasto.h"
 
 namespace {
 
-const char messaggio_pausa[] = "Premere un tasto per continuare . . . ";
 const char pulisci[] = "\x1b[H\x1b[2J";
 // Durante la pausa il terminale racchiude un testo incollato tra ESC [ 200 ~
 // e ESC [ 201 ~: così tutto il testo vale un tasto solo.
 const char incollato_si[] = "\x1b[?2004h";
 const char incollato_no[] = "\x1b[?2004l";
+// Un programma di prima può aver lasciato acceso il mouse: un clic sarebbe
+// pressione e rilascio, due tasti.
+const char mouse_no[] = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
 // Lo stato della pausa sta fuori dalle funzioni perché lo usano anche i
 // gestori dei segnali.
@@ -32,6 +36,7 @@ struct termios impostazioni_originali;
 volatile sig_atomic_t in_pausa = 0;         // la pausa aspetta un tasto al terminale
 volatile sig_atomic_t terminale_nostro = 0; // valgono le impostazioni della pausa
 volatile sig_atomic_t uscendo = 0;          // un segnale sta chiudendo il programma
+volatile sig_atomic_t con_incollato = 0;    // la pausa racchiude gli incollati
 
 // I segnali che chiuderebbero il programma durante la pausa (prima di
 // chiudere, il terminale torna com'era), poi Ctrl+Z e la ripresa.
@@ -98,7 +103,7 @@ void prendi_terminale()
         terminale_nostro = 0;
         return;
     }
-    if (con_sequenze)
+    if (con_sequenze && con_incollato)
         scrivi(incollato_si);
 }
 
@@ -107,7 +112,7 @@ void rendi_terminale()
     if (!terminale_nostro)
         return;
     if (in_primo_piano()) {
-        if (con_sequenze)
+        if (con_sequenze && con_incollato)
             scrivi(incollato_no);
         tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_originali);
     }
@@ -240,6 +245,13 @@ class ingresso : public sorgente_byte {
         }
     }
 
+    long long adesso_ms() override
+    {
+        struct timespec ora {};
+        clock_gettime(CLOCK_MONOTONIC, &ora);
+        return static_cast<long long>(ora.tv_sec) * 1000 + ora.tv_nsec / 1000000;
+    }
+
   private:
     // 1 c'è da leggere, 0 il tempo è finito, -1 l'attesa stessa non va.
     static int attendi(int millisecondi)
@@ -261,41 +273,61 @@ class ingresso : public sorgente_byte {
     }
 };
 
-// Alla fine della lezione quel che resta di un incollato o di tasti premuti
-// in più si butta: non deve arrivare alla shell come comandi.
-void scarta_ingresso()
+// xterm in un locale Latin-1 manda è come un byte solo, E8: lì ogni byte
+// alto è un tasto. In UTF-8, e nel locale C dove i terminali di oggi
+// mandano comunque UTF-8, si leggono le lettere intere.
+bool tasti_in_utf8()
 {
-    if (in_primo_piano())
-        tcflush(STDIN_FILENO, TCIFLUSH);
+    const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (locale == static_cast<locale_t>(0))
+        return true;
+    const char *codifica = nl_langinfo_l(CODESET, locale);
+    const bool utf8 = codifica == nullptr || std::strcmp(codifica, "UTF-8") == 0 ||
+                      std::strcmp(codifica, "ANSI_X3.4-1968") == 0 ||
+                      std::strcmp(codifica, "US-ASCII") == 0;
+    freelocale(locale);
+    return utf8;
 }
 
-void pausa_al_terminale(ingresso &tasti)
+// Uno per tutta la lezione: ricorda il tasto di prima (le ripetizioni) e un
+// byte già letto che apre il tasto dopo.
+lettore_tasti &lettore()
 {
-    static bool prima_pausa = true;
-    if (prima_pausa) {
-        std::atexit(scarta_ingresso);
-        prima_pausa = false;
-    }
+    static ingresso tasti;
+    static lettore_tasti lettore(tasti, tasti_in_utf8());
+    return lettore;
+}
 
+// Il terminale nel modo della pausa per tutta la funzione, con ogni via
+// d'uscita coperta dai segnali.
+template <typename F> void col_terminale(bool incollato, F &&lavoro)
+{
     in_pausa = 1;
+    con_incollato = incollato;
     prendi_segnali();
     sigset_t maschera = blocca_sospensione();
     prendi_terminale();
     sigprocmask(SIG_SETMASK, &maschera, nullptr);
 
-    // Il messaggio dopo il cambio: un tasto premuto quando lo si vede non
-    // finisce mai a eco sullo schermo. Avviati in background, il terminale
-    // lo prenderà il gestore di SIGCONT dopo fg.
-    std::cout << messaggio_pausa << std::flush;
-    leggi_tasto(tasti);
+    lavoro();
 
     maschera = blocca_sospensione();
     in_pausa = 0;
     rendi_terminale();
     sigprocmask(SIG_SETMASK, &maschera, nullptr);
     rendi_segnali();
+}
 
-    std::cout << '\n';
+} // namespace
+
+situazione_console leggi_situazione()
+{
+    situazione_console situazione{};
+    situazione.ingresso_console = isatty(STDIN_FILENO);
+    situazione.uscita_console = isatty(STDOUT_FILENO);
+    // Un terminale non dice se qualcuno lo guarda.
+    situazione.con_finestra = true;
+    return situazione;
 }
 
 void pulisci_schermo()
@@ -307,35 +339,37 @@ void pulisci_schermo()
         std::cout << pulisci << std::flush;
 }
 
-void attendi_tasto()
+void leggi_un_byte()
 {
-    // Se lo standard output non si scrive nessuno vede né la schermata né il
-    // messaggio: aspettare un tasto sarebbe un blocco senza spiegazione.
-    if (!std::cout)
-        return;
-
-    ingresso tasti;
-    // Da un file o da una pipe: un byte per pausa, senza messaggio; a fine
-    // input la pausa non aspetta, così la lezione si può salvare su file.
-    if (!isatty(STDIN_FILENO)) {
-        unsigned char byte;
-        tasti.leggi(byte, -1);
-        return;
-    }
-    // Al terminale, ma la lezione va su un file o in una pipe: nessuno vede
-    // la schermata, nessuno deve premere tasti.
-    if (!isatty(STDOUT_FILENO))
-        return;
-    pausa_al_terminale(tasti);
+    unsigned char byte;
+    ingresso().leggi(byte, -1);
 }
 
-} // namespace
-
-void comando_console(const char *riga)
+void attendi_tasto(void (*invito)())
 {
-    std::cout.flush();
-    if (std::strcmp(riga, "cls") == 0)
-        pulisci_schermo();
-    else if (std::strcmp(riga, "pause") == 0)
-        attendi_tasto();
+    col_terminale(true, [invito] {
+        static bool prima_pausa = true;
+        if (prima_pausa && con_sequenze)
+            scrivi(mouse_no);
+        prima_pausa = false;
+        // Il messaggio dopo il cambio: un tasto premuto quando lo si vede non
+        // finisce mai a eco sullo schermo. Avviati in background, il
+        // terminale lo prenderà il gestore di SIGCONT dopo fg.
+        invito();
+        lettore().leggi_tasto();
+    });
+}
+
+// Alla fine della lezione quel che resta di un incollato, di un lettore di
+// codici a barre o di tasti premuti in più si butta, anche quel che sta
+// ancora arrivando: non deve arrivare alla shell come comandi.
+void scarta_ingresso()
+{
+    if (!in_primo_piano())
+        return;
+    col_terminale(false, [] {
+        lettore().scarta_fino_al_silenzio(attesa_seguito_ms);
+        if (in_primo_piano())
+            tcflush(STDIN_FILENO, TCIFLUSH);
+    });
 }

@@ -1,17 +1,11 @@
 // Console nel browser (Emscripten). Il terminale è xterm.js, nella pagina:
 // "cls" lo pulisce e "pause" aspetta un tasto, cioè un evento onData del
 // terminale, senza girare a vuoto (Asyncify). Il resto sta in web/lezione.js.
-#include "console.h"
-
-#include <cstdio>
-#include <cstring>
-#include <iostream>
-
 #include <emscripten.h>
 
-namespace {
+#include "console_piattaforma.h"
 
-const char messaggio_pausa[] = "Premere un tasto per continuare . . . ";
+namespace {
 
 // Pulisce lo schermo e porta il cursore in alto a sinistra.
 EM_JS(void, pulisci_terminale, (), { Module.puntatori.pulisci(); });
@@ -21,16 +15,23 @@ EM_ASYNC_JS(void, aspetta_tasto, (), { await Module.puntatori.tasto(); });
 
 } // namespace
 
-void comando_console(const char *riga)
+// Nella pagina il terminale si vede sempre, e i tasti arrivano da lì.
+situazione_console leggi_situazione()
 {
-    // Il testo già scritto va al terminale prima del comando.
-    std::cout.flush();
-    std::fflush(stdout);
-    if (std::strcmp(riga, "cls") == 0) {
-        pulisci_terminale();
-    } else if (std::strcmp(riga, "pause") == 0 && std::cout) {
-        std::cout << messaggio_pausa << std::flush;
-        aspetta_tasto();
-        std::cout << '\n' << std::flush;
-    }
+    return {true, true, true, true};
 }
+
+void pulisci_schermo()
+{
+    pulisci_terminale();
+}
+
+void leggi_un_byte() {}
+
+void attendi_tasto(void (*invito)())
+{
+    invito();
+    aspetta_tasto();
+}
+
+void scarta_ingresso() {}

@@ -3,17 +3,15 @@
 // prompt dei comandi è disattivato, ed è uguale nella console classica, in
 // Windows Terminal e in quella di Wine. Il modo della console non si cambia:
 // Ctrl+C e la finestra chiusa fanno quel che fanno per ogni programma.
-#include "console.h"
-
+#include <bitset>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include <windows.h>
 
-namespace {
+#include "console_piattaforma.h"
 
-const char messaggio_pausa[] = "Premere un tasto per continuare . . . ";
+namespace {
 
 // Il runtime C passerebbe alla console un carattere alla volta, e ogni
 // scrittura è un viaggio fino alla console. Così una schermata arriva in
@@ -24,6 +22,8 @@ struct uscita_a_blocchi {
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
     }
 } uscita_a_blocchi_;
+
+} // namespace
 
 // Come "cls" di cmd: ogni cella vuota, con i colori attuali, e il cursore in
 // alto a sinistra. Su un file, una pipe o NUL non c'è schermo da pulire.
@@ -40,6 +40,8 @@ void pulisci_schermo()
     FillConsoleOutputAttribute(uscita, schermo.wAttributes, celle, angolo, &fatte);
     SetConsoleCursorPosition(uscita, angolo);
 }
+
+namespace {
 
 // Shift, Ctrl, Alt, i blocchi e i tasti Windows da soli non sono un tasto.
 bool solo_modificatore(WORD tasto)
@@ -111,51 +113,80 @@ bool e_un_tasto(const INPUT_RECORD &evento)
     return !solo_modificatore(tasto.wVirtualKeyCode) && !cifra_con_alt(tasto);
 }
 
-void attendi_tasto()
+// I tasti giù adesso: un'altra pressione di un tasto già giù, senza
+// rilascio in mezzo, è la ripetizione automatica di un tasto tenuto giù.
+// Vale da una pausa all'altra.
+std::bitset<256> tasti_giu;
+
+// Aggiorna i tasti giù; vero se l'evento è un tasto premuto da una persona.
+bool pressione(const INPUT_RECORD &evento)
 {
-    // Se lo standard output non si scrive nessuno vede né la schermata né il
-    // messaggio: aspettare un tasto sarebbe un blocco senza spiegazione.
-    if (!std::cout)
-        return;
-
-    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD modo;
-    if (!GetConsoleMode(ingresso, &modo)) {
-        // Da un file o da una pipe: un byte per pausa, senza messaggio; a
-        // fine input (o senza ingresso) la pausa non aspetta.
-        char byte;
-        DWORD letti;
-        ReadFile(ingresso, &byte, 1, &letti, nullptr);
-        return;
+    if (evento.EventType == FOCUS_EVENT) {
+        // Fuori dalla finestra i rilasci non arrivano: si ricomincia da capo.
+        tasti_giu.reset();
+        return false;
     }
-    // Alla console, ma la lezione va su un file o in una pipe: nessuno vede
-    // la schermata, nessuno deve premere tasti.
-    CONSOLE_SCREEN_BUFFER_INFO schermo;
-    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &schermo))
-        return;
-
-    std::cout << messaggio_pausa << std::flush;
-    // Un evento alla volta: i tasti premuti in anticipo restano nella coda
-    // della console per le pause dopo.
-    for (;;) {
-        INPUT_RECORD evento;
-        DWORD letti = 0;
-        if (!ReadConsoleInputW(ingresso, &evento, 1, &letti) || letti == 0)
-            break;
-        if (e_un_tasto(evento))
-            break;
+    if (evento.EventType != KEY_EVENT)
+        return false;
+    const KEY_EVENT_RECORD &tasto = evento.Event.KeyEvent;
+    const std::size_t codice = tasto.wVirtualKeyCode & 0xff;
+    if (tasto.bKeyDown) {
+        if (codice != 0 && tasti_giu.test(codice))
+            return false;
+        if (codice != 0)
+            tasti_giu.set(codice);
+    } else {
+        tasti_giu.reset(codice);
     }
-    std::cout << '\n';
+    return e_un_tasto(evento);
+}
+
+bool leggi_evento(HANDLE ingresso, INPUT_RECORD &evento)
+{
+    DWORD letti = 0;
+    return ReadConsoleInputW(ingresso, &evento, 1, &letti) && letti == 1;
 }
 
 } // namespace
 
-void comando_console(const char *riga)
+situazione_console leggi_situazione()
 {
-    std::cout.flush();
-    std::fflush(stdout);
-    if (std::strcmp(riga, "cls") == 0)
-        pulisci_schermo();
-    else if (std::strcmp(riga, "pause") == 0)
-        attendi_tasto();
+    situazione_console situazione{};
+    DWORD modo;
+    situazione.ingresso_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &modo);
+    CONSOLE_SCREEN_BUFFER_INFO schermo;
+    situazione.uscita_console =
+        GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &schermo);
+    // Avviati con CREATE_NO_WINDOW c'è una console ma nessuna finestra. Non
+    // IsWindowVisible: Windows Terminal dà alla console una finestra nascosta
+    // mentre tutto si vede.
+    situazione.con_finestra = GetConsoleWindow() != nullptr;
+    return situazione;
+}
+
+void leggi_un_byte()
+{
+    char byte;
+    DWORD letti;
+    ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &letti, nullptr);
+}
+
+void attendi_tasto(void (*invito)())
+{
+    invito();
+    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+    INPUT_RECORD evento;
+    while (leggi_evento(ingresso, evento) && !pressione(evento)) {
+    }
+    // Quel che arriva insieme al tasto è suo: un incollato, i tasti premuti
+    // mentre la schermata si scriveva. I tasti di una persona arrivano dopo.
+    while (WaitForSingleObject(ingresso, attesa_coda_ms) == WAIT_OBJECT_0 &&
+           leggi_evento(ingresso, evento))
+        pressione(evento);
+}
+
+// Quel che resta nella coda della console andrebbe a cmd.exe come comandi.
+void scarta_ingresso()
+{
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }

@@ -1,7 +1,8 @@
 // Un tasto può mandare più byte: una freccia o un tasto funzione (ESC [ A,
 // ESC O P, ESC O 2 P), una lettera accentata in UTF-8, Alt+tasto (ESC e il
-// tasto), un clic del mouse, la risposta del terminale a una domanda (ESC ]
-// ... BEL), un testo incollato. Ognuno deve far avanzare di una sola schermata.
+// tasto), la risposta del terminale a una domanda (ESC ] ... BEL), un testo
+// incollato. Ognuno deve far avanzare di una sola schermata, e nessuno deve
+// mangiarsi il tasto dopo.
 #include "tasto.h"
 
 namespace {
@@ -9,50 +10,107 @@ namespace {
 const unsigned char esc = 0x1b;
 const unsigned char bel = 0x07;
 
-bool seguito(sorgente_byte &sorgente, unsigned char &byte)
-{
-    return sorgente.leggi(byte, attesa_seguito_ms);
-}
-
 // Parametri e intermedi di una sequenza stanno tra 0x20 e 0x3f, poi viene il
-// byte finale.
+// byte finale, tra 0x40 e 0x7e. rxvt chiude con '$' Shift+Home e Shift+Canc
+// (ESC [ 7 $): lì '$' è il finale.
 bool parametro(unsigned char byte)
 {
-    return byte >= 0x20 && byte <= 0x3f;
+    return byte >= 0x20 && byte <= 0x3f && byte != '$';
+}
+
+bool finale(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7e) || byte == '$';
+}
+
+bool continuazione_utf8(unsigned char byte)
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+} // namespace
+
+lettore_tasti::lettore_tasti(sorgente_byte &sorgente, bool utf8) : sorgente_(sorgente), utf8_(utf8)
+{
+}
+
+// Il prossimo byte, se arriva entro limite_ms dal byte prima (-1: senza
+// limite). Un byte restituito vale solo se era arrivato in tempo.
+bool lettore_tasti::prossimo(unsigned char &byte, int limite_ms)
+{
+    if (sospeso_) {
+        if (limite_ms >= 0 && arrivo_sospeso_ - ultimo_arrivo_ > limite_ms)
+            return false;
+        sospeso_ = false;
+        byte = byte_sospeso_;
+        penultimo_arrivo_ = ultimo_arrivo_;
+        ultimo_arrivo_ = arrivo_sospeso_;
+    } else {
+        int attesa = -1;
+        if (limite_ms >= 0) {
+            const long long passati = sorgente_.adesso_ms() - ultimo_arrivo_;
+            attesa = passati >= limite_ms ? 0 : static_cast<int>(limite_ms - passati);
+        }
+        if (!sorgente_.leggi(byte, attesa))
+            return false;
+        penultimo_arrivo_ = ultimo_arrivo_;
+        ultimo_arrivo_ = sorgente_.adesso_ms();
+    }
+    tasto_ += static_cast<char>(byte);
+    return true;
+}
+
+// Il resto del tasto: se non arriva in tempo, il tasto finisce lì, e con
+// lui la raffica (il silenzio c'è già stato).
+bool lettore_tasti::seguito(unsigned char &byte)
+{
+    if (prossimo(byte, in_incollato_ ? attesa_incollato_ms : attesa_seguito_ms))
+        return true;
+    scaduto_ = true;
+    return false;
+}
+
+// Un byte che non è del tasto: lo si rimette da parte, apre il prossimo.
+void lettore_tasti::restituisci(unsigned char byte)
+{
+    sospeso_ = true;
+    byte_sospeso_ = byte;
+    arrivo_sospeso_ = ultimo_arrivo_;
+    ultimo_arrivo_ = penultimo_arrivo_;
+    tasto_.pop_back();
 }
 
 // Il testo incollato dopo ESC [ 200 ~ arriva fino a ESC [ 201 ~.
-void resto_incollato(sorgente_byte &sorgente)
+void lettore_tasti::resto_incollato()
 {
     const char chiusura[] = "\x1b[201~";
     const unsigned quanti = sizeof chiusura - 1;
     unsigned giusti = 0;
     unsigned char byte;
-    while (giusti < quanti && seguito(sorgente, byte)) {
+    in_incollato_ = true;
+    while (giusti < quanti && seguito(byte)) {
         if (byte == static_cast<unsigned char>(chiusura[giusti]))
             ++giusti;
         else
             giusti = byte == esc ? 1 : 0;
     }
+    in_incollato_ = false;
 }
 
-// Dopo ESC [ : le frecce, F5, Pag giù, il mouse, l'inizio di un incollato.
-void resto_csi(sorgente_byte &sorgente)
+// Dopo ESC [ : le frecce, F5, Pag giù, l'inizio di un incollato.
+void lettore_tasti::resto_csi()
 {
     unsigned char byte;
-    if (!seguito(sorgente, byte))
+    if (!seguito(byte))
         return;
     if (byte == '[') {
         // La console di Linux manda F1..F5 come ESC [ [ A .. ESC [ [ E.
-        seguito(sorgente, byte);
+        if (seguito(byte) && !finale(byte))
+            restituisci(byte);
         return;
     }
-    if (byte == 'M') {
-        // Un clic nel vecchio formato X10: ESC [ M e tre byte qualunque.
-        for (int i = 0; i < 3 && seguito(sorgente, byte); ++i) {
-        }
-        return;
-    }
+    // ESC [ M è F1 delle tastiere SCO. Non è un clic: la lezione non accende
+    // mai il mouse, e un clic di un programma di prima non va oltre la raffica.
     unsigned long parametri = 0;
     bool solo_cifre = true;
     while (parametro(byte)) {
@@ -60,87 +118,123 @@ void resto_csi(sorgente_byte &sorgente)
             parametri = parametri * 10 + (byte - '0');
         else
             solo_cifre = false;
-        if (!seguito(sorgente, byte))
+        if (!seguito(byte))
             return;
     }
+    if (!finale(byte)) {
+        restituisci(byte);
+        return;
+    }
     if (byte == '~' && solo_cifre && parametri == 200)
-        resto_incollato(sorgente);
+        resto_incollato();
 }
 
 // Dopo ESC O : F1..F4 e le frecce di alcuni terminali, anche con Shift o
 // Ctrl (ESC O 2 P in Konsole).
-void resto_ss3(sorgente_byte &sorgente)
+void lettore_tasti::resto_ss3()
 {
     unsigned char byte;
-    while (seguito(sorgente, byte) && parametro(byte)) {
+    while (seguito(byte) && parametro(byte)) {
     }
+    if (!scaduto_ && !finale(byte))
+        restituisci(byte);
 }
 
 // Una stringa del terminale (ESC ], ESC P, ESC _, ESC ^, ESC X) finisce con
 // BEL o con ESC \.
-void resto_stringa(sorgente_byte &sorgente)
+void lettore_tasti::resto_stringa()
 {
     unsigned char byte;
-    while (seguito(sorgente, byte)) {
+    while (seguito(byte)) {
         if (byte == bel)
             return;
         if (byte == esc) {
-            seguito(sorgente, byte);
+            seguito(byte);
             return;
         }
     }
 }
 
-// Dopo il primo byte di una lettera UTF-8 (è, à, €) vengono 1, 2 o 3 byte.
-void resto_utf8(sorgente_byte &sorgente, unsigned char primo)
+// Dopo il primo byte di una lettera UTF-8 (è, à, €) vengono 1, 2 o 3 byte di
+// continuazione. C0, C1 e da F5 in su non aprono nessuna lettera. Un byte che
+// non è di continuazione è già il tasto dopo (xterm in Latin-1 manda è come
+// E8, da solo).
+void lettore_tasti::resto_utf8(unsigned char primo)
 {
-    int restano = primo >= 0xf0 && primo < 0xf8   ? 3
-                  : primo >= 0xe0 && primo < 0xf0 ? 2
-                  : primo >= 0xc0 && primo < 0xe0 ? 1
-                                                  : 0;
+    if (!utf8_)
+        return;
+    int restano = primo >= 0xf0 && primo <= 0xf4   ? 3
+                  : primo >= 0xe0 && primo <= 0xef ? 2
+                  : primo >= 0xc2 && primo <= 0xdf ? 1
+                                                   : 0;
     unsigned char byte;
-    while (restano-- > 0 && seguito(sorgente, byte) && (byte & 0xc0) == 0x80) {
+    while (restano-- > 0 && seguito(byte)) {
+        if (!continuazione_utf8(byte)) {
+            restituisci(byte);
+            return;
+        }
     }
 }
 
 // Il resto del tasto che comincia con quel byte.
-void resto_del_tasto(sorgente_byte &sorgente, unsigned char byte)
+void lettore_tasti::resto_del_tasto(unsigned char byte)
 {
     while (byte == esc) {
-        if (!seguito(sorgente, byte))
+        if (!seguito(byte))
             return; // Esc da solo
         switch (byte) {
         case '[':
-            resto_csi(sorgente);
+            resto_csi();
             return;
         case 'O':
-            resto_ss3(sorgente);
+            resto_ss3();
             return;
         case ']':
         case 'P':
         case '_':
         case '^':
         case 'X':
-            resto_stringa(sorgente);
+            resto_stringa();
             return;
         }
         // Altrimenti è Alt+tasto: conta il tasto che segue ESC.
     }
-    resto_utf8(sorgente, byte);
+    resto_utf8(byte);
 }
 
-} // namespace
+bool lettore_tasti::leggi_tasto()
+{
+    for (;;) {
+        tasto_.clear();
+        scaduto_ = false;
+        unsigned char byte;
+        if (!prossimo(byte, -1))
+            return false;
+        const long long inizio = ultimo_arrivo_;
+        resto_del_tasto(byte);
+        // Quel che arriva subito dietro (un incollato senza ESC [ 200 ~, una
+        // raffica) è dello stesso tasto: non deve far correre le schermate né
+        // finire alla shell dopo la lezione.
+        while (!scaduto_ && prossimo(byte, attesa_coda_ms))
+            resto_del_tasto(byte);
 
-bool leggi_tasto(sorgente_byte &sorgente)
+        // Un tasto tenuto giù: il terminale ripete gli stessi byte, senza
+        // dire che il tasto è ancora giù. Vale solo la prima pressione.
+        const bool ripetizione =
+            tasto_ == precedente_ && inizio - fine_precedente_ <= attesa_ripetizione_ms;
+        precedente_ = tasto_;
+        fine_precedente_ = ultimo_arrivo_;
+        if (!ripetizione)
+            return true;
+    }
+}
+
+void lettore_tasti::scarta_fino_al_silenzio(int millisecondi)
 {
     unsigned char byte;
-    if (!sorgente.leggi(byte, -1))
-        return false;
-    resto_del_tasto(sorgente, byte);
-    // Quel che arriva subito dietro (un incollato senza ESC [ 200 ~, una
-    // raffica) è dello stesso tasto: non deve far correre le schermate né
-    // finire alla shell dopo la lezione.
-    while (sorgente.leggi(byte, attesa_coda_ms))
-        resto_del_tasto(sorgente, byte);
-    return true;
+    ultimo_arrivo_ = sorgente_.adesso_ms();
+    while (prossimo(byte, millisecondi)) {
+    }
+    sospeso_ = false;
+    tasto_.clear();
 }

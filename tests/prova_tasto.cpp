@@ -1,98 +1,176 @@
 // Quanti tasti sono dei byte che arrivano, con i loro tempi: la grammatica
-// dei tasti senza terminale, su un orologio finto.
-#include <deque>
+// dei tasti senza terminale, su un orologio finto. I byte sono quelli che
+// mandano i terminali veri.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sorgente_finta.h"
 #include "tasto.h"
 
 namespace {
 
-// Un pezzo di ingresso: arriva tanti millisecondi dopo il precedente.
-struct pezzo {
-    int dopo_ms;
-    std::string byte;
-};
+// I tempi, dalle costanti della grammatica e con margini larghi.
+const int spezzato = attesa_seguito_ms / 2;           // un tasto spezzato da ssh
+const int oltre_il_limite = attesa_seguito_ms + 8;    // sempre un tasto nuovo
+const int persona = attesa_ripetizione_ms + 40;        // due tasti di una persona
+const int stallo_incollato = attesa_incollato_ms / 4; // un incollato che si ferma
 
-// I byte in arrivo, ognuno col ritardo dal byte prima. Aspettare fa
-// passare il tempo dell'orologio finto; a fine input non arriva più nulla.
-class sorgente_finta : public sorgente_byte {
-  public:
-    explicit sorgente_finta(const std::vector<pezzo> &pezzi)
-    {
-        for (const auto &p : pezzi)
-            for (std::size_t i = 0; i < p.byte.size(); ++i)
-                byte_.emplace_back(i == 0 ? p.dopo_ms : 0, static_cast<unsigned char>(p.byte[i]));
-    }
-
-    bool leggi(unsigned char &byte, int millisecondi) override
-    {
-        if (byte_.empty())
-            return false;
-        auto &prossimo = byte_.front();
-        if (millisecondi >= 0 && prossimo.first > millisecondi) {
-            prossimo.first -= millisecondi;
-            return false;
-        }
-        byte = prossimo.second;
-        byte_.pop_front();
-        return true;
-    }
-
-  private:
-    std::deque<std::pair<int, unsigned char>> byte_;
-};
-
-int conta_tasti(const std::vector<pezzo> &pezzi)
+int conta_tasti(const std::vector<pezzo> &pezzi, bool utf8 = true)
 {
     sorgente_finta sorgente(pezzi);
+    lettore_tasti lettore(sorgente, utf8);
     int tasti = 0;
-    while (leggi_tasto(sorgente))
+    while (lettore.leggi_tasto())
         ++tasti;
     return tasti;
 }
 
+// Un tasto tenuto giù: la pressione, poi dopo il ritardo della tastiera le
+// ripetizioni, 33 ms l'una dall'altra come in X11.
+std::vector<pezzo> tenuto(const std::string &tasto, int ripetizioni)
+{
+    std::vector<pezzo> pezzi = {{0, tasto}, {400, tasto}};
+    for (int i = 1; i < ripetizioni; ++i)
+        pezzi.push_back({33, tasto});
+    return pezzi;
+}
+
+struct caso {
+    const char *nome;
+    std::vector<pezzo> ingresso;
+    int tasti;
+};
+
+void verifica(const std::vector<caso> &casi, bool utf8 = true)
+{
+    for (const auto &c : casi)
+        EXPECT_EQ(conta_tasti(c.ingresso, utf8), c.tasti) << c.nome;
+}
+
 TEST(Tasto, OgniSequenzaEUnTastoEUnaPersonaNePremeUnoAllaVolta)
 {
-    const struct {
-        const char *nome;
-        std::vector<pezzo> ingresso;
-        int tasti;
-    } casi[] = {
+    verifica({
         {"niente", {}, 0},
         {"una lettera", {{0, "a"}}, 1},
-        {"due lettere a velocità di persona", {{0, "a"}, {60, "b"}}, 2},
+        {"due lettere a velocità di persona", {{0, "a"}, {persona, "b"}}, 2},
         {"due lettere nella stessa raffica", {{0, "ab"}}, 1},
-        {"freccia", {{0, "\x1b[A"}}, 1},
-        {"freccia spezzata da ssh", {{0, "\x1b"}, {80, "[A"}}, 1},
-        {"F5 spezzato a metà dei parametri", {{0, "\x1b[1"}, {80, "5~"}}, 1},
-        {"Esc da solo, poi una lettera", {{0, "\x1b"}, {150, "a"}}, 2},
-        {"Alt+a",
-         {{0, "\x1b"
-              "a"}},
-         1},
+        {"freccia (xterm)", {{0, "\x1b[A"}}, 1},
+        {"freccia spezzata da ssh", {{0, "\x1b"}, {spezzato, "[A"}}, 1},
+        {"F5 spezzato a metà dei parametri", {{0, "\x1b[1"}, {spezzato, "5~"}}, 1},
+        {"Shift+F5 (xterm), poi x", {{0, "\x1b[15;2~"}, {persona, "x"}}, 2},
+        {"F1 (xterm), poi x", {{0, "\x1bOP"}, {persona, "x"}}, 2},
+        {"Esc da solo, poi una lettera", {{0, "\x1b"}, {oltre_il_limite, "a"}}, 2},
+        {"Alt+a", {{0, "\x1b" "a"}}, 1},
         {"Alt+freccia", {{0, "\x1b\x1b[A"}}, 1},
-        {"F1 della console Linux, due volte", {{0, "\x1b[[A"}, {60, "\x1b[[B"}}, 2},
-        {"Shift+F1 e Ctrl+F1 di Konsole", {{0, "\x1bO2P"}, {60, "\x1bO5P"}}, 2},
-        {"è poi à", {{0, "\xc3\xa8"}, {60, "\xc3\xa0"}}, 2},
-        {"euro spezzato", {{0, "\xe2\x82"}, {80, "\xac"}}, 1},
-        {"OSC chiuso da BEL, poi x", {{0, "\x1b]11;rgb:0000/0000/0000\x07"}, {60, "x"}}, 2},
-        {"OSC chiuso da ESC \\, poi x", {{0, "\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}, {60, "x"}}, 2},
-        {"DCS, poi x", {{0, "\x1bP1$r0m\x1b\\"}, {60, "x"}}, 2},
-        {"clic X10 con byte alti, poi x", {{0, "\x1b[M\xe0\xa1\xa1"}, {60, "x"}}, 2},
-        {"clic SGR, poi x", {{0, "\x1b[<0;12;5M"}, {60, "x"}}, 2},
+        {"F1 della console Linux, due volte", {{0, "\x1b[[A"}, {persona, "\x1b[[B"}}, 2},
+        {"Shift+F1 e Ctrl+F1 di Konsole", {{0, "\x1bO2P"}, {persona, "\x1bO5P"}}, 2},
+        {"F1 e F2 delle tastiere SCO", {{0, "\x1b[M"}, {persona, "\x1b[N"}}, 2},
+        {"Shift+Inizio di rxvt, poi x", {{0, "\x1b[7$"}, {spezzato, "x"}}, 2},
+        {"Shift+Canc di rxvt, poi x", {{0, "\x1b[3$"}, {spezzato, "x"}}, 2},
+        {"Ctrl+Inizio e Ctrl+Shift+Inizio di rxvt", {{0, "\x1b[7^"}, {persona, "\x1b[7@"}}, 2},
+        {"Ctrl+a in kitty (CSI u), poi x", {{0, "\x1b[97;5u"}, {persona, "x"}}, 2},
+        {"Ctrl+a con modifyOtherKeys, poi x", {{0, "\x1b[27;5;97~"}, {persona, "x"}}, 2},
+        {"è poi à", {{0, "\xc3\xa8"}, {persona, "\xc3\xa0"}}, 2},
+        {"euro spezzato", {{0, "\xe2\x82"}, {spezzato, "\xac"}}, 1},
+        {"OSC chiuso da BEL, poi x", {{0, "\x1b]11;rgb:0000/0000/0000\x07"}, {persona, "x"}}, 2},
+        {"OSC chiuso da ESC \\, poi x",
+         {{0, "\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}, {persona, "x"}},
+         2},
+        {"DCS, poi x", {{0, "\x1bP1$r0m\x1b\\"}, {persona, "x"}}, 2},
+        {"clic X10 di un programma di prima, poi x", {{0, "\x1b[M\xe0\xa1\xa1"}, {persona, "x"}}, 2},
+        {"clic SGR, poi x", {{0, "\x1b[<0;12;5M"}, {persona, "x"}}, 2},
         {"incollato racchiuso, con ESC dentro", {{0, "\x1b[200~a\x1b[Ab\r\x1b[201~"}}, 1},
         {"incollato racchiuso lento, poi x",
-         {{0, "\x1b[200~int *p"}, {50, " = &variabile;\r"}, {50, "\x1b[201~"}, {60, "x"}},
+         {{0, "\x1b[200~int *p"}, {spezzato, " = &variabile;\r"}, {spezzato, "\x1b[201~"}, {persona, "x"}},
          2},
         {"incollato senza racchiuderlo", {{0, "echo uno\recho due\r"}}, 1},
         {"sequenza troncata a fine input", {{0, "\x1b["}}, 1},
-    };
-    for (const auto &caso : casi)
-        EXPECT_EQ(conta_tasti(caso.ingresso), caso.tasti) << caso.nome;
+    });
+}
+
+// Il limite duro: un byte che arriva oltre il limite apre sempre un tasto
+// nuovo, qualunque cosa la grammatica aspettasse. Solo un incollato
+// racchiuso aspetta la sua chiusura più a lungo.
+TEST(Tasto, UnByteOltreIlLimiteEUnTastoNuovo)
+{
+    verifica({
+        {"Esc, poi x appena prima del limite: Alt+x", {{0, "\x1b"}, {attesa_seguito_ms - 10, "x"}}, 1},
+        {"Esc, poi x appena oltre il limite", {{0, "\x1b"}, {oltre_il_limite, "x"}}, 2},
+        {"F5 spezzato oltre il limite", {{0, "\x1b[1"}, {oltre_il_limite, "5~"}}, 2},
+        {"è spezzata oltre il limite", {{0, "\xc3"}, {oltre_il_limite, "\xa8"}}, 2},
+        {"OSC spezzato oltre il limite", {{0, "\x1b]11;rgb:00"}, {oltre_il_limite, "x"}}, 2},
+        {"incollato racchiuso fermo a metà",
+         {{0, "\x1b[200~echo uno"}, {stallo_incollato, "\recho due\r\x1b[201~"}},
+         1},
+        {"incollato racchiuso fermo a metà, poi x",
+         {{0, "\x1b[200~echo"}, {stallo_incollato, " uno\r\x1b[201~"}, {persona, "x"}},
+         2},
+        {"incollato racchiuso fermo oltre il suo limite",
+         {{0, "\x1b[200~echo"}, {attesa_incollato_ms + 100, " uno\r\x1b[201~"}},
+         2},
+    });
+}
+
+// Un byte che non continua una lettera UTF-8 è già il tasto dopo: non lo si
+// butta. Così xterm in Latin-1 (è come E8, Alt+x come F8) conta giusto.
+TEST(Tasto, UnByteCheNonContinuaUnaLetteraEIlTastoDopo)
+{
+    verifica({
+        {"E8 (è in Latin-1), poi x", {{0, "\xe8"}, {spezzato, "x"}}, 2},
+        {"E1, poi x", {{0, "\xe1"}, {spezzato, "x"}}, 2},
+        {"F2, poi x", {{0, "\xf2"}, {spezzato, "x"}}, 2},
+        {"E0, poi x", {{0, "\xe0"}, {spezzato, "x"}}, 2},
+        {"C0 è un tasto intero, poi x", {{0, "\xc0"}, {spezzato, "x"}}, 2},
+        {"C1 è un tasto intero, poi x", {{0, "\xc1"}, {spezzato, "x"}}, 2},
+        {"FF è un tasto intero, poi x", {{0, "\xff"}, {spezzato, "x"}}, 2},
+        {"E8 poi E0, due lettere Latin-1", {{0, "\xe8"}, {persona, "\xe0"}}, 2},
+        {"Alt+x in Latin-1 (F8), poi Alt+y (F9)", {{0, "\xf8"}, {persona, "\xf9"}}, 2},
+    });
+    // In un locale Latin-1 ogni byte alto è un tasto: nessuna attesa.
+    verifica({
+        {"E8 poi E0 subito dopo la raffica", {{0, "\xe8"}, {attesa_coda_ms + 5, "\xe0"}}, 2},
+        {"C3 poi A8 separati: due lettere", {{0, "\xc3"}, {attesa_coda_ms + 5, "\xa8"}}, 2},
+        {"è in UTF-8 tutta insieme resta una raffica", {{0, "\xc3\xa8"}}, 1},
+    },
+             false);
+}
+
+// Un tasto tenuto giù: il terminale ripete i suoi byte senza dire che il
+// tasto è giù. Conta la pressione e al più la prima ripetizione; due tasti
+// diversi, o lo stesso premuto due volte da una persona, contano ognuno.
+TEST(Tasto, UnTastoTenutoGiuNonFaCorrereLaLezione)
+{
+    verifica({
+        {"x tenuta: la pressione e venti ripetizioni", tenuto("x", 20), 2},
+        {"Invio tenuto", tenuto("\r", 20), 2},
+        {"freccia tenuta", tenuto("\x1b[B", 20), 2},
+        {"x tenuta, poi y", [] {
+             auto pezzi = tenuto("x", 10);
+             pezzi.push_back({persona, "y"});
+             return pezzi;
+         }(),
+         3},
+        {"x premuta due volte da una persona", {{0, "x"}, {persona, "x"}}, 2},
+        {"x poi y di corsa", {{0, "x"}, {attesa_coda_ms * 3, "y"}}, 2},
+    });
+}
+
+// A fine lezione: quel che arriva ancora (un lettore di codici a barre, 15
+// ms a carattere) si butta tutto, fino al silenzio.
+TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
+{
+    sorgente_finta sorgente({{0, "8"}});
+    for (char cifra : std::string("012345678905\r"))
+        sorgente.aggiungi(15, static_cast<unsigned char>(cifra));
+    lettore_tasti lettore(sorgente);
+    for (int schermata = 1; schermata <= 7; ++schermata)
+        ASSERT_TRUE(lettore.leggi_tasto()) << schermata;
+    EXPECT_LT(sorgente.letti(), sorgente.quanti());
+    lettore.scarta_fino_al_silenzio(attesa_seguito_ms);
+    EXPECT_EQ(sorgente.letti(), sorgente.quanti());
+    EXPECT_FALSE(lettore.leggi_tasto());
 }
 
 } // namespace
