@@ -27,10 +27,12 @@ void pausa()
     if (tipo == tipo_pausa::un_byte) {
         leggi_un_byte();
     } else if (tipo == tipo_pausa::tasto) {
+        attendi_tasto(scrivi_invito);
         // Quel che resta dopo l'ultima pausa non deve finire alla shell.
+        // Dopo la prima pausa, non prima: così lo scarto gira quando ciò che
+        // la pausa ha creato per leggere i tasti c'è ancora.
         static const bool scarto_alla_fine = std::atexit(scarta_ingresso) == 0;
         (void)scarto_alla_fine;
-        attendi_tasto(scrivi_invito);
         std::cout << '\n' << std::flush;
     }
 }

@@ -14,7 +14,7 @@ namespace {
 // I tempi, dalle costanti della grammatica e con margini larghi.
 const int spezzato = attesa_seguito_ms / 2;           // un tasto spezzato da ssh
 const int oltre_il_limite = attesa_seguito_ms + 8;    // sempre un tasto nuovo
-const int persona = attesa_ripetizione_ms + 40;        // due tasti di una persona
+const int persona = attesa_ripetizione_ms + 40;       // due tasti di una persona
 const int stallo_incollato = attesa_incollato_ms / 4; // un incollato che si ferma
 
 int conta_tasti(const std::vector<pezzo> &pezzi, bool utf8 = true)
@@ -62,7 +62,10 @@ TEST(Tasto, OgniSequenzaEUnTastoEUnaPersonaNePremeUnoAllaVolta)
         {"Shift+F5 (xterm), poi x", {{0, "\x1b[15;2~"}, {persona, "x"}}, 2},
         {"F1 (xterm), poi x", {{0, "\x1bOP"}, {persona, "x"}}, 2},
         {"Esc da solo, poi una lettera", {{0, "\x1b"}, {oltre_il_limite, "a"}}, 2},
-        {"Alt+a", {{0, "\x1b" "a"}}, 1},
+        {"Alt+a",
+         {{0, "\x1b"
+              "a"}},
+         1},
         {"Alt+freccia", {{0, "\x1b\x1b[A"}}, 1},
         {"F1 della console Linux, due volte", {{0, "\x1b[[A"}, {persona, "\x1b[[B"}}, 2},
         {"Shift+F1 e Ctrl+F1 di Konsole", {{0, "\x1bO2P"}, {persona, "\x1bO5P"}}, 2},
@@ -79,11 +82,16 @@ TEST(Tasto, OgniSequenzaEUnTastoEUnaPersonaNePremeUnoAllaVolta)
          {{0, "\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}, {persona, "x"}},
          2},
         {"DCS, poi x", {{0, "\x1bP1$r0m\x1b\\"}, {persona, "x"}}, 2},
-        {"clic X10 di un programma di prima, poi x", {{0, "\x1b[M\xe0\xa1\xa1"}, {persona, "x"}}, 2},
+        {"clic X10 di un programma di prima, poi x",
+         {{0, "\x1b[M\xe0\xa1\xa1"}, {persona, "x"}},
+         2},
         {"clic SGR, poi x", {{0, "\x1b[<0;12;5M"}, {persona, "x"}}, 2},
         {"incollato racchiuso, con ESC dentro", {{0, "\x1b[200~a\x1b[Ab\r\x1b[201~"}}, 1},
         {"incollato racchiuso lento, poi x",
-         {{0, "\x1b[200~int *p"}, {spezzato, " = &variabile;\r"}, {spezzato, "\x1b[201~"}, {persona, "x"}},
+         {{0, "\x1b[200~int *p"},
+          {spezzato, " = &variabile;\r"},
+          {spezzato, "\x1b[201~"},
+          {persona, "x"}},
          2},
         {"incollato senza racchiuderlo", {{0, "echo uno\recho due\r"}}, 1},
         {"sequenza troncata a fine input", {{0, "\x1b["}}, 1},
@@ -96,7 +104,9 @@ TEST(Tasto, OgniSequenzaEUnTastoEUnaPersonaNePremeUnoAllaVolta)
 TEST(Tasto, UnByteOltreIlLimiteEUnTastoNuovo)
 {
     verifica({
-        {"Esc, poi x appena prima del limite: Alt+x", {{0, "\x1b"}, {attesa_seguito_ms - 10, "x"}}, 1},
+        {"Esc, poi x appena prima del limite: Alt+x",
+         {{0, "\x1b"}, {attesa_seguito_ms - 10, "x"}},
+         1},
         {"Esc, poi x appena oltre il limite", {{0, "\x1b"}, {oltre_il_limite, "x"}}, 2},
         {"F5 spezzato oltre il limite", {{0, "\x1b[1"}, {oltre_il_limite, "5~"}}, 2},
         {"è spezzata oltre il limite", {{0, "\xc3"}, {oltre_il_limite, "\xa8"}}, 2},
@@ -129,12 +139,13 @@ TEST(Tasto, UnByteCheNonContinuaUnaLetteraEIlTastoDopo)
         {"Alt+x in Latin-1 (F8), poi Alt+y (F9)", {{0, "\xf8"}, {persona, "\xf9"}}, 2},
     });
     // In un locale Latin-1 ogni byte alto è un tasto: nessuna attesa.
-    verifica({
-        {"E8 poi E0 subito dopo la raffica", {{0, "\xe8"}, {attesa_coda_ms + 5, "\xe0"}}, 2},
-        {"C3 poi A8 separati: due lettere", {{0, "\xc3"}, {attesa_coda_ms + 5, "\xa8"}}, 2},
-        {"è in UTF-8 tutta insieme resta una raffica", {{0, "\xc3\xa8"}}, 1},
-    },
-             false);
+    verifica(
+        {
+            {"E8 poi E0 subito dopo la raffica", {{0, "\xe8"}, {attesa_coda_ms + 5, "\xe0"}}, 2},
+            {"C3 poi A8 separati: due lettere", {{0, "\xc3"}, {attesa_coda_ms + 5, "\xa8"}}, 2},
+            {"è in UTF-8 tutta insieme resta una raffica", {{0, "\xc3\xa8"}}, 1},
+        },
+        false);
 }
 
 // Un tasto tenuto giù: il terminale ripete i suoi byte senza dire che il
@@ -146,7 +157,8 @@ TEST(Tasto, UnTastoTenutoGiuNonFaCorrereLaLezione)
         {"x tenuta: la pressione e venti ripetizioni", tenuto("x", 20), 2},
         {"Invio tenuto", tenuto("\r", 20), 2},
         {"freccia tenuta", tenuto("\x1b[B", 20), 2},
-        {"x tenuta, poi y", [] {
+        {"x tenuta, poi y",
+         [] {
              auto pezzi = tenuto("x", 10);
              pezzi.push_back({persona, "y"});
              return pezzi;

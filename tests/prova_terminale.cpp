@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "processo.h"
+#include "sorgente_finta.h"
 #include "terminale.h"
 
 namespace {
@@ -21,6 +22,8 @@ const std::string pulisci = "\x1b[H\x1b[2J";
 // Durante la pausa un testo incollato arriva tra ESC [ 200 ~ e ESC [ 201 ~.
 const std::string incollato_si = "\x1b[?2004h";
 const std::string incollato_no = "\x1b[?2004l";
+// Alla prima pausa il mouse lasciato acceso da un programma di prima si spegne.
+const std::string mouse_no = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
 // Il terminale scrive ogni a capo come ritorno carrello e a capo.
 std::string come_a_terminale(const std::string &testo)
@@ -79,8 +82,8 @@ TEST(Terminale, SetteSchermateSuSchermoPulitoUnTastoPerSchermata)
     // tab che chiude il testo; dopo il tasto si va a capo. Il tasto non si vede.
     std::string atteso;
     for (const auto &schermata : schermate_attese())
-        atteso += pulisci + come_a_terminale(schermata) + incollato_si + messaggio_pausa +
-                  incollato_no + "\r\n";
+        atteso += pulisci + come_a_terminale(schermata) + incollato_si +
+                  (atteso.empty() ? mouse_no : "") + messaggio_pausa + incollato_no + "\r\n";
     EXPECT_EQ(senza_indirizzi(t.schermo()), atteso);
 }
 
@@ -113,82 +116,112 @@ TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
     }
 }
 
-// I tasti della tabella: ogni parte arriva 80 ms dopo la precedente, come
-// una sequenza spezzata da ssh.
-struct tasto {
+// Al terminale solo quel che vuole un terminale vero: Ctrl+S e Ctrl+Q
+// (IXON), Ctrl+O e Ctrl+V (IEXTEN), una sequenza intera e una spezzata, gli
+// incollati racchiusi, i tempi veri. Il resto della grammatica lo provano le
+// tabelle sull'orologio finto. Margini larghi: le prove reggono anche con
+// la macchina carica.
+const int spezzato = attesa_seguito_ms / 3;         // un tasto spezzato da ssh
+const int oltre_il_limite = attesa_seguito_ms + 50; // sempre un tasto nuovo
+const int persona = attesa_ripetizione_ms + 60;     // due tasti di una persona
+
+struct ingresso_a_pezzi {
     const char *nome;
-    std::vector<std::string> parti;
+    std::vector<pezzo> pezzi;
+    int schermate; // quante ne fa avanzare
 };
 
-const tasto tasti_di_piu_byte[] = {
-    {"freccia su", {"\x1b[A"}},
-    {"freccia giù (modo applicazione)", {"\x1bOB"}},
-    {"F1", {"\x1bOP"}},
-    {"F5", {"\x1b[15~"}},
-    {"Pag giù", {"\x1b[6~"}},
-    {"Inizio", {"\x1b[H"}},
-    {"Ctrl+freccia destra", {"\x1b[1;5C"}},
-    {"F1 della console Linux", {"\x1b[[A"}},
-    {"Shift+F1 di Konsole", {"\x1bO2P"}},
-    {"Ctrl+F1 di Konsole", {"\x1bO5P"}},
-    {"è in UTF-8", {"\xc3\xa8"}},
-    {"euro in UTF-8", {"\xe2\x82\xac"}},
-    {"Alt+a",
-     {"\x1b"
-      "a"}},
-    {"Alt+freccia su", {"\x1b\x1b[A"}},
-    {"Esc", {"\x1b"}},
-    {"Invio", {"\r"}},
-    {"Ctrl+S", {"\x13"}},
-    {"Ctrl+Q", {"\x11"}},
-    {"Ctrl+O", {"\x0f"}},
-    {"Ctrl+V", {"\x16"}},
-    {"clic del mouse (X10)", {"\x1b[M !!"}},
-    {"risposta del terminale (OSC con BEL)", {"\x1b]11;rgb:0000/0000/0000\x07"}},
-    {"risposta del terminale (OSC con ESC \\)", {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\"}},
-    {"F5 spezzato da ssh", {"\x1b[1", "5~"}},
-    {"freccia spezzata dopo ESC", {"\x1b", "[B"}},
-    {"incollato racchiuso", {"\x1b[200~int *p = &variabile;\rint **q = &p;\r\x1b[201~"}},
-    {"incollato racchiuso in due pezzi", {"\x1b[200~int *p = &varia", "bile;\r\x1b[201~"}},
-    {"incollato senza racchiuderlo", {"int *p = &variabile;\rint **q = &p;\r"}},
-};
-
-void premi_a_pezzi(terminale &t, const tasto &tasto)
+void premi_a_pezzi(terminale &t, const std::vector<pezzo> &pezzi)
 {
-    for (std::size_t i = 0; i < tasto.parti.size(); ++i) {
-        if (i > 0)
-            aspetta_ms(80);
-        t.premi(tasto.parti[i]);
+    for (const auto &p : pezzi) {
+        aspetta_ms(static_cast<int>(p.dopo_ms));
+        t.premi(p.byte);
     }
 }
 
-// Un tasto che manda più byte fa avanzare di una schermata sola.
-TEST(Terminale, UnTastoDiPiuByteEUnaSolaSchermata)
+TEST(Terminale, UnTastoEUnaSchermataComeLoMandaIlTerminale)
 {
-    for (const auto &tasto : tasti_di_piu_byte) {
-        SCOPED_TRACE(tasto.nome);
+    const ingresso_a_pezzi casi[] = {
+        {"Ctrl+S, poi Ctrl+Q", {{0, "\x13"}, {persona, "\x11"}}, 2},
+        {"Ctrl+O, poi Ctrl+V", {{0, "\x0f"}, {persona, "\x16"}}, 2},
+        {"freccia su", {{0, "\x1b[A"}}, 1},
+        {"F5 spezzato da ssh", {{0, "\x1b[1"}, {spezzato, "5~"}}, 1},
+        {"Esc, poi x oltre il limite", {{0, "\x1b"}, {oltre_il_limite, "x"}}, 2},
+        {"E8 (è in Latin-1), poi x", {{0, "\xe8"}, {spezzato, "x"}}, 2},
+        {"F1, poi F2 delle tastiere SCO", {{0, "\x1b[M"}, {persona, "\x1b[N"}}, 2},
+        {"incollato racchiuso",
+         {{0, "\x1b[200~int *p = &variabile;\rint **q = &p;\r\x1b[201~"}},
+         1},
+        {"incollato racchiuso fermo a metà",
+         {{0, "\x1b[200~int *p = &varia"}, {250, "bile;\r\x1b[201~"}},
+         1},
+        {"incollato senza racchiuderlo", {{0, "int *p = &variabile;\rint **q = &p;\r"}}, 1},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
         terminale t;
         ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
-        premi_a_pezzi(t, tasto);
-        ASSERT_TRUE(fermo_alla_pausa(t, 2));
+        premi_a_pezzi(t, caso.pezzi);
+        ASSERT_TRUE(fermo_alla_pausa(t, 1 + caso.schermate));
         EXPECT_TRUE(t.in_pausa());
     }
 }
 
+// Un tasto tenuto giù: la pressione, poi dopo il ritardo della tastiera
+// venti ripetizioni a 33 ms. Al più due schermate, non una per ripetizione.
+TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
+{
+    terminale t;
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+    std::vector<pezzo> tenuto = {{0, "x"}, {400, "x"}};
+    for (int i = 1; i < 20; ++i)
+        tenuto.push_back({33, "x"});
+    premi_a_pezzi(t, tenuto);
+    t.tace(300);
+    EXPECT_GE(t.conta(messaggio_pausa), 2);
+    EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
+}
+
 // Alla fine della lezione nulla di quel che si è premuto o incollato resta
-// per la shell, che lo eseguirebbe come comandi.
+// per la shell, che lo eseguirebbe come comandi: neanche quel che arriva
+// ancora mentre la lezione finisce, da un lettore di codici a barre.
 TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
 {
-    const std::string incollati[] = {"echo ciao\recho due\r",
-                                     "\x1b[200~echo ciao\recho due\r\x1b[201~"};
-    for (const auto &incollato : incollati) {
-        terminale t;
-        for (int schermata = 1; schermata < 7; ++schermata) {
+    const struct {
+        const char *nome;
+        std::vector<pezzo> pezzi;
+    } casi[] = {
+        {"incollato", {{0, "echo ciao\recho due\r"}}},
+        {"incollato racchiuso", {{0, "\x1b[200~echo ciao\recho due\r\x1b[201~"}}},
+        {"lettore di codici a barre, 15 ms a carattere",
+         [] {
+             std::vector<pezzo> pezzi;
+             for (char c : std::string("8012345678905\r"))
+                 pezzi.push_back({15, std::string(1, c)});
+             return pezzi;
+         }()},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        avvio come;
+        come.shell_dopo_ms = 500;
+        terminale t(come);
+        // Un tasto diverso per pausa: lo stesso di corsa sarebbe una ripetizione.
+        const std::string tasti = "abcd";
+        for (int schermata = 1; schermata < 5; ++schermata) {
             ASSERT_TRUE(t.attendi(messaggio_pausa, schermata));
-            t.premi("x");
+            t.premi(tasti.substr(static_cast<std::size_t>(schermata - 1), 1));
         }
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 7));
-        t.premi(incollato);
+        ASSERT_TRUE(t.attendi(messaggio_pausa, 5));
+        premi_a_pezzi(t, caso.pezzi);
+        // Finché la lezione aspetta, un tasto diverso per pausa.
+        for (const char tasto : std::string("uvw")) {
+            for (int i = 0; i < 10 && !t.tace(300); ++i) {
+            }
+            if (!t.in_pausa())
+                break;
+            t.premi(std::string(1, tasto));
+        }
         const int stato = t.fine();
         ASSERT_TRUE(WIFEXITED(stato)) << stato;
         EXPECT_EQ(WEXITSTATUS(stato), 0);
@@ -443,14 +476,11 @@ TEST(Terminale, ConLUscitaGuastaNonAspettaTastiEDiceLErrore)
 // del resto di un tasto funziona lo stesso, e la pausa non consuma CPU.
 TEST(Terminale, ConIlPollDiMacOsUnTastoEUnaSchermata)
 {
-    const tasto tasti[] = {{"Esc", {"\x1b"}},
-                           {"freccia su", {"\x1b[A"}},
-                           {"F5", {"\x1b[15~"}},
-                           {"Alt+a",
-                            {"\x1b"
-                             "a"}},
-                           {"è in UTF-8", {"\xc3\xa8"}},
-                           {"F5 spezzato da ssh", {"\x1b[1", "5~"}}};
+    const ingresso_a_pezzi tasti[] = {
+        {"Esc", {{0, "\x1b"}}, 1},
+        {"è in UTF-8", {{0, "\xc3\xa8"}}, 1},
+        {"F5 spezzato da ssh", {{0, "\x1b[1"}, {spezzato, "5~"}}, 1},
+    };
     for (const auto &tasto : tasti) {
         SCOPED_TRACE(tasto.nome);
         avvio come;
@@ -460,7 +490,7 @@ TEST(Terminale, ConIlPollDiMacOsUnTastoEUnaSchermata)
         terminale t(come);
         ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
         const long prima = t.cpu_ms();
-        premi_a_pezzi(t, tasto);
+        premi_a_pezzi(t, tasto.pezzi);
         ASSERT_TRUE(fermo_alla_pausa(t, 2));
         EXPECT_LT(t.cpu_ms() - prima, 150);
         t.premi("x");

@@ -135,6 +135,7 @@ struct termios modo_shell(const struct termios &iniziali)
             scrivi_tutto(notizie, &stato, sizeof stato);
             if (WIFEXITED(stato) || WIFSIGNALED(stato)) {
                 // Quel che resta da leggere andrebbe alla shell.
+                usleep(static_cast<useconds_t>(come.shell_dopo_ms) * 1000);
                 int rimasti = -1;
                 ioctl(servo, FIONREAD, &rimasti);
                 scrivi_tutto(notizie, &rimasti, sizeof rimasti);

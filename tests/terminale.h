@@ -27,6 +27,9 @@ struct avvio {
     } come = primo_piano;
     // Lo standard input aperto con O_NONBLOCK, come lo lascia un altro programma.
     bool ingresso_non_bloccante = false;
+    // Quanto aspetta la shell, a programma finito, prima di leggere quel che
+    // resta: un tasto che arriva ancora finirebbe a lei.
+    int shell_dopo_ms = 0;
 };
 
 class terminale {
