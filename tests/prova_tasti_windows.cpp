@@ -1,9 +1,10 @@
-// Quali eventi della console di Windows sono un tasto. Per ogni caso gli
-// eventi si mettono nella coda della console, poi una pausa ne consuma fino
-// al primo tasto: quanti ne restano dice dove si è fermata. Ogni caso finisce
-// con un tasto vero, così una pausa sbagliata non resta mai ad aspettare.
-// Gira in una console vera (sotto Wine, in uno pseudo-terminale). I nomi dei
-// casi sono senza accenti: la console li mostrerebbe nella sua codifica.
+// Quali eventi della console di Windows sono un tasto, e quando. Per ogni
+// caso un secondo filo mette gli eventi nella coda della console, ognuno al
+// suo momento, mentre il filo principale fa una pausa dopo l'altra; dopo 300
+// ms di quiete si contano le pause finite. Un tasto di chiusura (F24) libera
+// l'ultima pausa. Gira in una console vera (sotto Wine, in uno
+// pseudo-terminale). I nomi dei casi sono senza accenti: la console li
+// mostrerebbe nella sua codifica.
 #include <cstdio>
 #include <vector>
 
@@ -32,67 +33,165 @@ INPUT_RECORD altro_evento(WORD tipo)
     return evento;
 }
 
+struct a_tempo {
+    DWORD dopo_ms; // dall'evento prima
+    INPUT_RECORD evento;
+};
+
+// Pressione e rilascio di una lettera, tanti millisecondi dopo l'evento prima.
+void premi(std::vector<a_tempo> &eventi, DWORD dopo_ms, WORD codice, wchar_t carattere)
+{
+    eventi.push_back({dopo_ms, tasto(codice, true, carattere)});
+    eventi.push_back({0, tasto(codice, false, carattere)});
+}
+
 struct caso {
     const char *nome;
-    std::vector<INPUT_RECORD> eventi;
-    DWORD restano; // dopo la pausa
+    std::vector<a_tempo> eventi;
+    LONG pause; // quante ne finiscono
 };
+
+// Condivisi tra i due fili.
+const caso *in_corso = nullptr;
+volatile LONG pause_finite = 0;
+volatile LONG contate = 0;
+volatile LONG basta = 0;
+
+DWORD WINAPI metti_eventi(void *)
+{
+    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD scritti;
+    for (const a_tempo &e : in_corso->eventi) {
+        Sleep(e.dopo_ms);
+        WriteConsoleInputW(ingresso, &e.evento, 1, &scritti);
+    }
+    Sleep(300);
+    InterlockedExchange(&contate, pause_finite);
+    InterlockedExchange(&basta, 1);
+    const INPUT_RECORD chiusura[] = {tasto(VK_F24, true), tasto(VK_F24, false)};
+    WriteConsoleInputW(ingresso, chiusura, 2, &scritti);
+    return 0;
+}
+
+std::vector<a_tempo> raffica()
+{
+    std::vector<a_tempo> eventi;
+    for (const char c : "ABC\rECHO")
+        if (c)
+            premi(eventi, 0, c == '\r' ? VK_RETURN : static_cast<WORD>(c), static_cast<wchar_t>(c));
+    return eventi;
+}
+
+// Un tasto tenuto giù: pressioni ripetute a 35 ms, come le manda la tastiera,
+// e un solo rilascio. primo_ritardo: dalla pressione alla prima ripetizione.
+std::vector<a_tempo> tenuto(WORD codice, DWORD primo_ritardo, int ripetizioni)
+{
+    std::vector<a_tempo> eventi = {{0, tasto(codice, true, L'a')}};
+    for (int i = 0; i < ripetizioni; ++i)
+        eventi.push_back({i == 0 ? primo_ritardo : 35, tasto(codice, true, L'a')});
+    eventi.push_back({35, tasto(codice, false, L'a')});
+    return eventi;
+}
 
 } // namespace
 
 int main()
 {
     const DWORD alt = LEFT_ALT_PRESSED;
+    const DWORD persona = 150;
+    std::vector<a_tempo> a_velocita_di_persona;
+    premi(a_velocita_di_persona, 0, VK_ESCAPE, 0x1b);
+    premi(a_velocita_di_persona, persona, VK_F5, 0);
+    premi(a_velocita_di_persona, persona, VK_RETURN, L'\r');
+    premi(a_velocita_di_persona, persona, 0, 0xe8);
+    std::vector<a_tempo> due_volte;
+    premi(due_volte, 0, 'A', L'a');
+    premi(due_volte, persona, 'A', L'a');
+    std::vector<a_tempo> in_anticipo;
+    premi(in_anticipo, 0, 'A', L'a');
+    premi(in_anticipo, 100, 'B', L'b');
+
     const caso casi[] = {
-        {"una lettera: resta il suo rilascio",
-         {tasto('A', true, L'a'), tasto('A', false, L'a')},
-         1},
+        {"una lettera", {{0, tasto('A', true, L'a')}, {80, tasto('A', false, L'a')}}, 1},
+        {"un incollato: una raffica di lettere e Invio", raffica(), 1},
+        {"Esc, F5, Invio, e accentata a velocita di persona", a_velocita_di_persona, 4},
+        {"la stessa lettera premuta due volte", due_volte, 2},
+        {"un tasto in anticipo dopo 100 ms", in_anticipo, 2},
+        {"pressioni a 35 ms con un solo rilascio", tenuto('A', 35, 10), 1},
+        {"tenuto dalla fine di una pausa dentro la dopo", tenuto('A', 500, 15), 1},
         {"Shift, Ctrl, Alt, i blocchi e Windows da soli non sono tasti",
-         {tasto(VK_SHIFT, true), tasto(VK_CONTROL, true), tasto(VK_MENU, true, 0, alt),
-          tasto(VK_CAPITAL, true), tasto(VK_NUMLOCK, true), tasto(VK_SCROLL, true),
-          tasto(VK_LWIN, true), tasto(VK_RWIN, true), tasto(VK_UP, true, 0, ENHANCED_KEY)},
+         {{0, tasto(VK_SHIFT, true)},
+          {0, tasto(VK_CONTROL, true)},
+          {0, tasto(VK_MENU, true, 0, alt)},
+          {0, tasto(VK_CAPITAL, true)},
+          {0, tasto(VK_NUMLOCK, true)},
+          {0, tasto(VK_SCROLL, true)},
+          {0, tasto(VK_LWIN, true)},
+          {0, tasto(VK_RWIN, true)},
+          {50, tasto(VK_SHIFT, false)},
+          {0, tasto(VK_CONTROL, false)},
+          {0, tasto(VK_MENU, false)},
+          {0, tasto(VK_CAPITAL, false)},
+          {0, tasto(VK_NUMLOCK, false)},
+          {0, tasto(VK_SCROLL, false)},
+          {0, tasto(VK_LWIN, false)},
+          {0, tasto(VK_RWIN, false)}},
          0},
         {"rilasci, mouse, fuoco, finestra e menu non sono tasti",
-         {tasto('B', false, L'b'), altro_evento(MOUSE_EVENT), altro_evento(FOCUS_EVENT),
-          altro_evento(WINDOW_BUFFER_SIZE_EVENT), altro_evento(MENU_EVENT), tasto('X', true, L'x'),
-          tasto('Y', true, L'y')},
-         1},
-        {"Esc, F5, Invio, e accentata: uno alla volta",
-         {tasto(VK_ESCAPE, true, 0x1b), tasto(VK_F5, true), tasto(VK_RETURN, true, L'\r'),
-          tasto(0, true, 0xe8)},
-         3},
+         {{0, tasto('B', false, L'b')},
+          {0, altro_evento(MOUSE_EVENT)},
+          {0, altro_evento(FOCUS_EVENT)},
+          {0, altro_evento(WINDOW_BUFFER_SIZE_EVENT)},
+          {0, altro_evento(MENU_EVENT)}},
+         0},
         {"Alt+0232: le cifre no, la lettera composta si, lasciando Alt",
-         {tasto(VK_MENU, true, 0, alt), tasto(VK_NUMPAD0, true, 0, alt | NUMLOCK_ON),
-          tasto(VK_NUMPAD0, false, 0, alt | NUMLOCK_ON),
-          tasto(VK_NUMPAD2, true, 0, alt | NUMLOCK_ON),
-          tasto(VK_NUMPAD3, true, 0, alt | NUMLOCK_ON),
-          tasto(VK_NUMPAD2, true, 0, alt | NUMLOCK_ON), tasto(VK_MENU, false, 0xe8),
-          tasto('Z', true, L'z')},
+         {{0, tasto(VK_MENU, true, 0, alt)},
+          {0, tasto(VK_NUMPAD0, true, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD0, false, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD2, true, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD2, false, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD3, true, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD3, false, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD2, true, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_NUMPAD2, false, 0, alt | NUMLOCK_ON)},
+          {0, tasto(VK_MENU, false, 0xe8)}},
          1},
         {"Alt+tastierino col blocco numerico spento",
-         {tasto(VK_MENU, true, 0, alt), tasto(VK_INSERT, true, 0, alt),
-          tasto(VK_NEXT, true, 0, alt), tasto(VK_MENU, false, 0xe9), tasto('Z', true, L'z')},
+         {{0, tasto(VK_MENU, true, 0, alt)},
+          {0, tasto(VK_INSERT, true, 0, alt)},
+          {0, tasto(VK_INSERT, false, 0, alt)},
+          {0, tasto(VK_NEXT, true, 0, alt)},
+          {0, tasto(VK_NEXT, false, 0, alt)},
+          {0, tasto(VK_MENU, false, 0xe9)}},
          1},
         {"Alt lasciato senza carattere non conta, Alt+freccia si",
-         {tasto(VK_MENU, true, 0, alt), tasto(VK_MENU, false), tasto(VK_MENU, true, 0, alt),
-          tasto(VK_UP, true, 0, alt | ENHANCED_KEY), tasto('Z', true, L'z')},
+         {{0, tasto(VK_MENU, true, 0, alt)},
+          {0, tasto(VK_MENU, false)},
+          {persona, tasto(VK_MENU, true, 0, alt)},
+          {0, tasto(VK_UP, true, 0, alt | ENHANCED_KEY)},
+          {0, tasto(VK_UP, false, 0, alt | ENHANCED_KEY)},
+          {0, tasto(VK_MENU, false)}},
          1},
     };
 
-    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     int sbagliati = 0;
     for (const caso &c : casi) {
-        FlushConsoleInputBuffer(ingresso);
-        DWORD scritti = 0;
-        WriteConsoleInputW(ingresso, c.eventi.data(), static_cast<DWORD>(c.eventi.size()),
-                           &scritti);
-        comando_console("pause");
-        DWORD restano = 0;
-        GetNumberOfConsoleInputEvents(ingresso, &restano);
-        if (scritti != c.eventi.size() || restano != c.restano) {
-            std::printf("ERRORE %s: scritti %lu, restano %lu, attesi %lu\n", c.nome,
-                        static_cast<unsigned long>(scritti), static_cast<unsigned long>(restano),
-                        static_cast<unsigned long>(c.restano));
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+        in_corso = &c;
+        pause_finite = 0;
+        basta = 0;
+        const HANDLE filo = CreateThread(nullptr, 0, metti_eventi, nullptr, 0, nullptr);
+        for (;;) {
+            comando_console("pause");
+            if (basta)
+                break;
+            InterlockedIncrement(&pause_finite);
+        }
+        WaitForSingleObject(filo, INFINITE);
+        CloseHandle(filo);
+        if (contate != c.pause) {
+            std::printf("ERRORE %s: %ld pause finite, attese %ld\n", c.nome,
+                        static_cast<long>(contate), static_cast<long>(c.pause));
             ++sbagliati;
         }
     }

@@ -9,15 +9,21 @@ funzioni della console. Le prove (una per volta, --prova):
                 (a capo CR LF), né messaggi di pausa né salti pagina;
   guasta        uscita su /dev/full, con l'ingresso vuoto e con l'ingresso
                 dalla console: stato 1 e il messaggio, senza attese;
-  importazioni  il .exe non importa nulla che avvii un processo;
-  tasti         quali eventi della console sono un tasto (Shift da solo no,
-                Alt+tastierino sì...): eventi scritti nella coda di una console
-                vera, poi una pausa (prova_tasti_windows.cpp);
+  importazioni  il .exe non importa nulla che avvii un processo (letto con
+                pefile, un lettore vero del formato PE);
+  tasti         quali eventi della console sono un tasto, e quando: eventi
+                scritti nella coda di una console vera, ognuno al suo momento,
+                durante le pause (prova_tasti_windows.cpp);
   console       wine in un pseudo-terminale, cioè una console vera: lo schermo
                 (letto con l'emulatore di terminale pyte) mostra ogni
                 schermata su una console pulita col messaggio dopo il tab; la
-                pausa aspetta; un tasto, una schermata; i tasti premuti in
-                anticipo valgono per le pause dopo; stato 0; Ctrl+C chiude.
+                pausa aspetta; un tasto, una schermata; due lettere insieme
+                sono un tasto, una premuta 100 ms dopo vale per la pausa dopo;
+                stato 0; Ctrl+C chiude;
+  incollato     dentro wine cmd: un incollato di più righe è una schermata, e
+                cmd non ne esegue nulla dopo la lezione;
+  nascosta      avviata con CREATE_NO_WINDOW da un programma a finestre: senza
+                finestra nessuno vede, e la lezione finisce senza aspettare.
 """
 import argparse
 import fcntl
@@ -32,6 +38,7 @@ import tempfile
 import termios
 import time
 
+import pefile
 import pyte
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -74,9 +81,13 @@ class prova:
                         "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", self.cartella], check=True, stdout=subprocess.DEVNULL)
         compila_con_mingw(self.sorgenti,
-                          ["tests/prova_tasti_windows.cpp", "src/console_windows.cpp"],
+                          ["tests/prova_tasti_windows.cpp", "src/console_comune.cpp",
+                           "src/console_windows.cpp"],
                           os.path.join(self.cartella, "prova_tasti.exe"),
                           "-Wall", "-Wextra", "-Werror")
+        compila_con_mingw(self.sorgenti, ["tests/lanciatore_nascosto.cpp"],
+                          os.path.join(self.cartella, "lanciatore.exe"),
+                          "-mwindows", "-Wall", "-Wextra", "-Werror")
         # Il primo avvio di Wine prepara il prefisso: qualche secondo.
         subprocess.run(["wineboot", "--init"], env=self.ambiente, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
@@ -124,13 +135,13 @@ class prova:
                 self.errore("con l'ingresso dalla console, nessun messaggio:\n" + c.testo())
 
     def importazioni(self):
-        testo = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", self.programma], check=True,
-                               capture_output=True, text=True).stdout
-        # Nella tabella delle importazioni: "<vma> <hint> <nome>" per ogni funzione.
-        importate = set(re.findall(r"^\t[0-9a-f]+\t\s*\d+\s+([A-Za-z_]\w*)$", testo,
-                                   re.MULTILINE))
+        pe = pefile.PE(self.programma, fast_load=True)
+        pe.parse_data_directories(
+            directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+        importate = {voce.name.decode() for dll in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
+                     for voce in dll.imports if voce.name}
         if "GetStdHandle" not in importate:
-            self.errore("tabella delle importazioni non letta:\n" + testo)
+            self.errore(f"tabella delle importazioni non letta: {sorted(importate)}")
         vietate = sorted(nome for nome in importate if AVVIA_PROCESSI.match(nome))
         if vietate:
             self.errore(f"importa funzioni che avviano processi: {vietate}")
@@ -167,15 +178,25 @@ class prova:
             if stato != 0:
                 self.errore(f"stato {stato}, atteso 0")
 
-        # Due lettere insieme: la seconda vale per la pausa dopo.
+        # Due lettere insieme sono un tasto; una lettera premuta 100 ms dopo,
+        # a velocità di persona, vale per la pausa dopo.
         with console_wine(self.programma, self.ambiente) as c:
             if not c.attendi_pausa(1):
                 self.errore("la pausa 1 non arriva:\n" + c.testo())
                 return
             c.premi(b"ab")
-            if not c.attendi_pausa(3) or not c.ferma(0.3) or c.pause() != 3:
-                self.errore(f"due tasti in anticipo: pausa {c.pause()}, attesa 3")
-            c.premi(b"vwxyz")  # le pause dalla 3 alla 7
+            if not c.attendi_pausa(2) or not c.ferma(0.3) or c.pause() != 2:
+                self.errore(f"due lettere insieme: pausa {c.pause()}, attesa 2")
+            c.premi(b"c")
+            time.sleep(0.1)
+            c.premi(b"d")
+            if not c.attendi_pausa(4) or not c.ferma(0.3) or c.pause() != 4:
+                self.errore(f"un tasto in anticipo: pausa {c.pause()}, attesa 4")
+            for tasto in b"xyz":  # le pause dalla 4 alla 6
+                time.sleep(0.15)
+                c.premi(bytes([tasto]))
+            c.attendi_pausa(7)
+            c.premi(b"w")
             stato = c.fine()
             if stato != 0:
                 self.errore(f"stato {stato} dopo i tasti in anticipo, atteso 0")
@@ -191,6 +212,42 @@ class prova:
                 self.errore(f"dopo Ctrl+C: {c.pause()} pause, il programma "
                             f"{'è finito' if c.stato is not None else 'continua'}")
 
+    def incollato(self):
+        """Un incollato di più righe dentro cmd: una schermata sola, e dopo la
+        lezione cmd non esegue nulla di quello che vi si è incollato."""
+        prova_file = os.path.join(self.ambiente["WINEPREFIX"], "drive_c", "incollato.txt")
+        if os.path.exists(prova_file):
+            os.remove(prova_file)
+        avvio = "Z:" + self.programma.replace("/", "\\")
+        with console_wine("cmd", self.ambiente, programma_in_cmd=avvio) as c:
+            if not c.attendi_pausa(1):
+                self.errore("la pausa 1 non arriva dentro cmd:\n" + c.testo())
+                return
+            c.premi(b"abcdefg\recho incollato > C:\\incollato.txt\r")
+            if not c.attendi_pausa(2) or not c.ferma(0.5) or c.pause() != 2:
+                self.errore(f"incollato: pausa {c.pause()}, attesa 2:\n" + c.testo())
+            for numero, tasto in enumerate(b"uvwxyz", start=3):
+                time.sleep(0.15)
+                c.premi(bytes([tasto]))
+                if numero <= 7 and not c.attendi_pausa(numero):
+                    self.errore(f"la pausa {numero} non arriva:\n" + c.testo())
+                    return
+            # La lezione è finita: cmd torna al suo prompt, e lì si esce.
+            c.ferma(1.0, 10)
+            c.premi(b"exit\r")
+            c.fine(30)
+        if os.path.exists(prova_file):
+            self.errore("cmd ha eseguito l'incollato dopo la lezione")
+
+    def nascosta(self):
+        lanciatore = os.path.join(self.cartella, "lanciatore.exe")
+        stato = subprocess.run(["wine", lanciatore, "Z:" + self.programma.replace("/", "\\")],
+                               env=self.ambiente, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=120).returncode
+        if stato != 0:
+            self.errore(f"senza finestra la lezione aspetta (stato del lanciatore {stato})")
+
     @staticmethod
     def schermo_atteso(schermata):
         """La schermata e il messaggio, come li mostra un terminale appena pulito."""
@@ -203,7 +260,8 @@ class console_wine:
     """wine puntatori.exe in uno pseudo-terminale di 25 righe per 80 colonne:
     Wine disegna lì la sua console e ne fa i tasti della console."""
 
-    def __init__(self, programma, ambiente, messaggio=MESSAGGIO, uscita=None):
+    def __init__(self, programma, ambiente, messaggio=MESSAGGIO, uscita=None,
+                 programma_in_cmd=None):
         self.messaggio = messaggio.strip().encode()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -211,6 +269,9 @@ class console_wine:
             if uscita:
                 # Lo standard output altrove; ingresso ed errori restano al terminale.
                 os.dup2(os.open(uscita, os.O_WRONLY), 1)
+            if programma_in_cmd:
+                # cmd avvia il programma e poi resta, col suo prompt.
+                os.execvpe("wine", ["wine", "cmd", "/k", programma_in_cmd], ambiente)
             os.execvpe("wine", ["wine", programma], ambiente)
         self.schermo_ = pyte.Screen(COLONNE, RIGHE)
         self.flusso = pyte.ByteStream(self.schermo_)
@@ -293,7 +354,7 @@ def main():
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
                            choices=["compila", "rediretta", "guasta", "importazioni", "tasti",
-                                    "console"])
+                                    "console", "incollato", "nascosta"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
