@@ -2,7 +2,7 @@
 # Installa (su Debian/Ubuntu) quel che manca per compilare la lezione, e
 # quel che serve a ciascun gruppo indicato. Non reinstalla nulla che ci sia.
 #   sh strumenti/dipendenze.sh                  compilatore e CMake
-#   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine, pyte
+#   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine, pyte, pefile
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 #   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
@@ -12,7 +12,7 @@ set -eu
 pacchetti="cmake g++ make"
 for gruppo in "$@"; do
     case "$gruppo" in
-    prove) pacchetti="$pacchetti libgtest-dev valgrind python3 python3-pyte g++-mingw-w64-x86-64 wine wine64" ;;
+    prove) pacchetti="$pacchetti libgtest-dev valgrind python3 python3-pyte python3-pefile g++-mingw-w64-x86-64 wine wine64" ;;
     formattazione) pacchetti="$pacchetti clang-format" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     pacchetti) pacchetti="$pacchetti dpkg-dev lintian groff man-db python3 g++-mingw-w64-x86-64" ;;
