@@ -207,21 +207,15 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
         come.shell_dopo_ms = 500;
         terminale t(come);
         // Un tasto diverso per pausa: lo stesso di corsa sarebbe una ripetizione.
-        const std::string tasti = "abcd";
-        for (int schermata = 1; schermata < 5; ++schermata) {
+        const std::string tasti = "abcdef";
+        for (int schermata = 1; schermata < 7; ++schermata) {
             ASSERT_TRUE(t.attendi(messaggio_pausa, schermata));
             t.premi(tasti.substr(static_cast<std::size_t>(schermata - 1), 1));
         }
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 5));
+        // All'ultima pausa: il primo tasto chiude la lezione, il resto
+        // arriva mentre finisce.
+        ASSERT_TRUE(t.attendi(messaggio_pausa, 7));
         premi_a_pezzi(t, caso.pezzi);
-        // Finché la lezione aspetta, un tasto diverso per pausa.
-        for (const char tasto : std::string("uvw")) {
-            for (int i = 0; i < 10 && !t.tace(300); ++i) {
-            }
-            if (!t.in_pausa())
-                break;
-            t.premi(std::string(1, tasto));
-        }
         const int stato = t.fine();
         ASSERT_TRUE(WIFEXITED(stato)) << stato;
         EXPECT_EQ(WEXITSTATUS(stato), 0);
