@@ -1,8 +1,11 @@
 #!/bin/sh
-# Prova i pacchetti per il laboratorio come li userebbe un insegnante: il
-# .deb (lintian, installazione, la lezione, il manuale, la rimozione) e lo
-# .zip per Windows (che cosa contiene). Installa e rimuove davvero il .deb:
-# va eseguita da root, o con sudo, su una macchina di prova (la CI).
+# Prova i pacchetti per il laboratorio come li userebbe un insegnante, e come
+# li guarderebbe chi cura Debian: il .deb (lintian, riproducibile con
+# qualunque umask, voce del menu, icona, metainfo, sorgente, protezioni,
+# manuale senza sillabazione, installazione, la lezione, la rimozione) e lo
+# .zip per Windows (contenuto, a capo CR LF, risorse del .exe). Installa e
+# rimuove davvero il .deb: va eseguita da root, o con sudo, su una macchina
+# di prova (la CI).
 set -eu
 cd "$(dirname "$0")/.."
 sh strumenti/dipendenze.sh pacchetti
@@ -12,18 +15,54 @@ come_root=""
 versione=$(sed -n 's/^project(puntatori VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$versione" ] || { echo "Versione non trovata in CMakeLists.txt" >&2; exit 1; }
 fallito() { echo "ERRORE: $*" >&2; exit 1; }
+# Il Python di Debian, con pefile.
+python=/usr/bin/python3
 
 echo "== La pagina di manuale"
 avvisi=$(groff -man -ww -z pacchetti/puntatori.1.in 2>&1)
 [ -z "$avvisi" ] || fallito "groff: $avvisi"
 
-echo "== Il .deb"
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-deb
-(cd build-deb && cpack -G DEB)
+echo "== Il .deb, due volte: cartelle e umask diverse, lo stesso SOURCE_DATE_EPOCH"
+fai_deb() { # cartella umask
+    rm -rf "$1"
+    (umask "$2" && cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+        cmake --build "$1" --target pacchetto)
+}
+export SOURCE_DATE_EPOCH=1797206400
+fai_deb build-deb 002
+fai_deb build-deb-bis 077
+unset SOURCE_DATE_EPOCH
 deb="$PWD/build-deb/puntatori_${versione}_amd64.deb"
 [ -f "$deb" ] || fallito "manca $deb"
+cmp "$deb" "build-deb-bis/puntatori_${versione}_amd64.deb" ||
+    fallito "due build con lo stesso SOURCE_DATE_EPOCH danno .deb diversi"
+rm -rf build-deb-bis
 lintian --fail-on error,warning "$deb"
+
+contenuto=$(dpkg-deb -c "$deb")
+cartelle_strane=$(echo "$contenuto" | awk '/^d/ && $1 != "drwxr-xr-x"')
+[ -z "$cartelle_strane" ] || fallito "cartelle non 0755: $cartelle_strane"
+
+estratto=$(mktemp -d)
+dpkg-deb -x "$deb" "$estratto"
+desktop=$(find "$estratto/usr/share/applications" -name '*.desktop')
+desktop-file-validate "$desktop" || fallito "desktop-file-validate: $desktop"
+appstreamcli validate --no-net "$estratto"/usr/share/metainfo/*.metainfo.xml ||
+    fallito "appstreamcli validate"
+icona=$(sed -n 's/^Icon=//p' "$desktop")
+for formato in scalable/apps/$icona.svg 48x48/apps/$icona.png; do
+    [ -s "$estratto/usr/share/icons/hicolor/$formato" ] || fallito "manca l'icona $formato"
+done
+cmp "$estratto/usr/share/doc/puntatori/examples/main.cpp" src/main.cpp ||
+    fallito "il sorgente della lezione non è nel .deb"
+readelf -W --dyn-syms "$estratto/usr/bin/puntatori" | grep -q '__stack_chk_fail' ||
+    fallito "il programma non ha la pila protetta"
+manuale=$(LANG=C.UTF-8 MANWIDTH=80 man -l "$estratto/usr/share/man/man1/puntatori.1.gz" 2>/dev/null)
+if echo "$manuale" | grep -nE -- '[[:alpha:]](-|‐)$'; then
+    fallito "il manuale va a capo spezzando una parola"
+fi
+echo "$manuale" | grep -q 'continuare \. \. \.' || fallito "il messaggio del manuale è spezzato"
+rm -rf "$estratto"
 
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
 lezione=$(mktemp)
@@ -37,28 +76,60 @@ $come_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q puntatori
 if dpkg -s puntatori > /dev/null 2>&1 || dpkg -L puntatori > /dev/null 2>&1; then
     fallito "dpkg conosce ancora puntatori dopo la rimozione"
 fi
-for resto in /usr/bin/puntatori /usr/share/man/man1/puntatori.1.gz /usr/share/doc/puntatori; do
+for resto in /usr/bin/puntatori /usr/share/man/man1/puntatori.1.gz /usr/share/doc/puntatori \
+    /usr/share/applications/org.example.puntatori.desktop /usr/share/icons/hicolor/48x48/apps/puntatori.png; do
     [ ! -e "$resto" ] || fallito "resta $resto"
 done
 
 echo "== Lo .zip per Windows"
 cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
-cmake --build build-zip
-(cd build-zip && cpack -G ZIP)
+cmake --build build-zip --target pacchetto
 zip="build-zip/puntatori-${versione}-win64.zip"
 [ -f "$zip" ] || fallito "manca $zip"
-python3 - "$zip" "puntatori-${versione}-win64" <<'FINE'
-import sys, zipfile
-archivio, cartella = sys.argv[1], sys.argv[2]
+$python - "$zip" "puntatori-${versione}-win64" "$versione" <<'FINE'
+import io, sys, zipfile
+import pefile
+archivio, cartella, versione = sys.argv[1:4]
 with zipfile.ZipFile(archivio) as z:
     nomi = sorted(z.namelist())
-    attesi = [cartella + "/LEGGIMI.txt", cartella + "/puntatori.exe"]
+    attesi = sorted(cartella + "/" + nome
+                    for nome in ("LEGGIMI.txt", "LICENSE.txt", "main.cpp", "puntatori.exe"))
     if nomi != attesi:
         sys.exit(f"lo .zip contiene {nomi}, attesi {attesi}")
-    leggimi = z.read(cartella + "/LEGGIMI.txt")
-    if leggimi.replace(b"\r\n", b"").count(b"\n") or b"\r\n" not in leggimi:
-        sys.exit("LEGGIMI.txt non ha gli a capo CR LF")
-    leggimi.decode("utf-8-sig")
-print("contenuto dello .zip:", ", ".join(nomi))
+    for nome in ("LEGGIMI.txt", "LICENSE.txt", "main.cpp"):
+        testo = z.read(cartella + "/" + nome)
+        if testo.replace(b"\r\n", b"").count(b"\n") or b"\r\n" not in testo:
+            sys.exit(f"{nome} non ha gli a capo CR LF")
+        testo.decode("utf-8-sig")
+    with open("src/main.cpp", "rb") as sorgente:
+        if z.read(cartella + "/main.cpp") != sorgente.read().replace(b"\n", b"\r\n"):
+            sys.exit("main.cpp nello .zip non è il sorgente della lezione")
+    if b"MIT License" not in z.read(cartella + "/LICENSE.txt"):
+        sys.exit("LICENSE.txt non è la licenza MIT")
+    exe = pefile.PE(data=z.read(cartella + "/puntatori.exe"))
+
+# La versione, letta con un lettore vero del formato PE.
+stringhe = {}
+for informazioni in getattr(exe, "FileInfo", []):
+    for voce in informazioni:
+        for tabella in getattr(voce, "StringTable", []):
+            stringhe.update({k.decode(): v.decode() for k, v in tabella.entries.items()})
+for chiave in ("ProductName", "CompanyName", "FileDescription", "FileVersion", "ProductVersion"):
+    if not stringhe.get(chiave):
+        sys.exit(f"il .exe non ha {chiave} nella versione: {stringhe}")
+if stringhe["ProductVersion"] != versione or stringhe["ProductName"] != "puntatori":
+    sys.exit(f"versione del .exe sbagliata: {stringhe}")
+risorse = {voce.id: voce for voce in exe.DIRECTORY_ENTRY_RESOURCE.entries}
+if pefile.RESOURCE_TYPE["RT_GROUP_ICON"] not in risorse:
+    sys.exit("il .exe non ha l'icona")
+manifesti = risorse.get(pefile.RESOURCE_TYPE["RT_MANIFEST"])
+if manifesti is None:
+    sys.exit("il .exe non ha il manifesto")
+dati = manifesti.directory.entries[0].directory.entries[0].data.struct
+manifesto = exe.get_data(dati.OffsetToData, dati.Size).decode("utf-8")
+for atteso in ('level="asInvoker"', "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):
+    if atteso not in manifesto:
+        sys.exit(f"il manifesto non dice {atteso}")
+print("contenuto dello .zip:", ", ".join(nomi), "- versione", stringhe["ProductVersion"])
 FINE
 echo "Pacchetti a posto."
