@@ -3,18 +3,33 @@
 in una cartella vuota (file://) in Chromium senza finestra.
 
 Prove (--prova):
-  compila   emcmake cmake e cmake --build: una sola pagina, puntatori.html;
-  pagina    le sette schermate, esatte, su un terminale pulito, lette dal
-            testo per i lettori di schermo (cifre degli indirizzi a parte;
-            i quattro indirizzi diversi, la catena nella schermata 6); il
-            messaggio dopo il tab; la pausa aspetta; un tasto per schermata
-            (freccia, F5, Pag giù, Inizio, è, Invio, Spazio, una lettera); i
-            tasti in anticipo; un tocco; la riga di fine e "Ricomincia";
-            nessun errore nella console.
+  compila      emcmake cmake e cmake --build: una sola pagina, puntatori.html,
+               sotto 1 MB; e la stessa pagina in una build Debug;
+  pagina       le sette schermate, esatte, su un terminale pulito, lette dal
+               testo per i lettori di schermo (cifre degli indirizzi a parte;
+               i quattro indirizzi diversi, la catena nella schermata 6); il
+               messaggio dopo il tab; la pausa aspetta; un tasto per schermata
+               (freccia, F5, Pag giù, Inizio, è, Invio, Spazio, una lettera);
+               i tasti in anticipo; un tocco; la riga di fine e "Ricomincia";
+               nessun errore nella console;
+  debug        la pagina della build Debug: un tasto, una schermata;
+  dispositivi  telefoni, tablet, Chromebook, proiettori, lavagne, zoom 200%:
+               dal testo disegnato, nessun carattere fuori vista (o, più
+               stretto di 640 px, fuori portata); alla fine Ricomincia ha la
+               tastiera ed è in vista;
+  gesti        i tasti del browser (zoom, schermo intero, stampa, cerca) non
+               trattenuti né contati; tasti tenuti giù; tocchi, scorrimenti,
+               pizzichi, pressioni lunghe, clic; un tasto dopo un clic altrove;
+  accessibile  axe-core alla prima pausa e alla fine; contrasto elevato; senza
+               JavaScript; con una Content-Security-Policy che blocca il
+               programma.
 """
 import argparse
+import functools
+import http.server
 import os
 import re
+import threading
 import shutil
 import subprocess
 import sys
@@ -27,6 +42,9 @@ from chromium import chromium  # noqa: E402
 from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate  # noqa: E402
 
 RIGHE = 25
+
+# La riga di fine si vede.
+FINE_IN_VISTA = "document.getElementById('fine').classList.contains('visibile')"
 
 # Il testo del terminale per i lettori di schermo, riga per riga.
 LEGGI_RIGHE = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))"
@@ -52,13 +70,16 @@ def righe_attese(schermata):
     return righe + [""] * (RIGHE - len(righe))
 
 
-def compila(sorgenti, cartella):
-    subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", cartella, "-DBUILD_TESTING=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
+def compila(sorgenti, cartella, *opzioni):
+    subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", cartella, "-DBUILD_TESTING=OFF",
+                    *opzioni], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", cartella], check=True, stdout=subprocess.DEVNULL)
     file_prodotti = sorted(f for f in os.listdir(cartella) if f.endswith(".html"))
     if file_prodotti != ["puntatori.html"]:
         raise SystemExit(f"pagine prodotte: {file_prodotti}, attesa solo puntatori.html")
+    dimensione = os.path.getsize(os.path.join(cartella, "puntatori.html"))
+    if "-DCMAKE_BUILD_TYPE=Debug" not in opzioni and dimensione >= 1 << 20:
+        raise SystemExit(f"la pagina è di {dimensione} byte, più di 1 MB")
 
 
 class prova_pagina:
@@ -168,11 +189,7 @@ class prova_pagina:
             self.errore("la pagina è scorsa")
 
         # La fine: l'ultima schermata resta, una riga fuori dal terminale lo dice.
-        limite = time.monotonic() + 10
-        while self.b.valuta("document.getElementById('fine').hidden") and \
-                time.monotonic() < limite:
-            time.sleep(0.05)
-        if self.b.valuta("document.getElementById('fine').hidden"):
+        if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo l'ultimo tasto")
         righe = self.righe()
         if righe != self.attese[6]:
@@ -200,6 +217,14 @@ class prova_pagina:
         self.attendi_schermata(5)
         self.guarda_eventi()
 
+    def attendi_fine(self, secondi=10):
+        limite = time.monotonic() + secondi
+        while time.monotonic() < limite:
+            if self.b.valuta(FINE_IN_VISTA):
+                return True
+            time.sleep(0.05)
+        return False
+
     def controlla_catena(self, indirizzi, finali):
         nomi = ["puntatore1", "puntatore2", "puntatore3", "variabile"]
         valori = [indirizzi.get(nome) for nome in nomi]
@@ -216,10 +241,329 @@ class prova_pagina:
             self.errore(f"variabile alla fine: {finali.get('variabile')}")
 
 
+# Ogni carattere disegnato dal terminale, e dove sta rispetto alla vista.
+CARATTERI = r"""(() => {
+  const range = document.createRange();
+  let caratteri = 0, fuori_vista = 0, fuori_portata = 0, altezza = Infinity;
+  for (const riga of document.querySelectorAll('.xterm-rows > div')) {
+    const cammino = document.createTreeWalker(riga, NodeFilter.SHOW_TEXT);
+    for (let nodo = cammino.nextNode(); nodo; nodo = cammino.nextNode()) {
+      for (let i = 0; i < nodo.length; i++) {
+        if (/\s/.test(nodo.data[i])) continue;
+        range.setStart(nodo, i);
+        range.setEnd(nodo, i + 1);
+        const r = range.getBoundingClientRect();
+        caratteri++;
+        altezza = Math.min(altezza, r.height);
+        if (r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5)
+          fuori_vista++;
+        if (r.left + scrollX < 0 || r.top + scrollY < 0) fuori_portata++;
+      }
+    }
+  }
+  const pagina = document.documentElement;
+  return {caratteri, fuori_vista, fuori_portata, altezza,
+          scorre: pagina.scrollWidth > pagina.clientWidth || pagina.scrollHeight > pagina.clientHeight,
+          gira: !!document.getElementById('gira') && !document.getElementById('gira').hidden};
+})()"""
+
+# Il pulsante Ricomincia: ha la tastiera, ed è tutto in vista.
+RICOMINCIA = """(() => {
+  const r = document.getElementById('ricomincia').getBoundingClientRect();
+  if (r.width === 0) return {fuoco: document.activeElement.id, in_vista: false};
+  return {fuoco: document.activeElement.id,
+          in_vista: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth};
+})()"""
+
+# nome, larghezza, altezza (px CSS), pixel per px, mobile, tutto in vista
+DISPOSITIVI = [
+    ("telefono in piedi", 360, 640, 3, True, False),
+    ("telefono sdraiato", 740, 360, 3, True, True),
+    ("iPad in piedi", 768, 1024, 2, True, True),
+    ("iPad sdraiato", 1024, 768, 2, True, True),
+    ("Chromebook con la barra del browser", 1366, 650, 1, False, True),
+    ("proiettore 1280x720", 1280, 720, 1, False, True),
+    ("proiettore 1024x768", 1024, 768, 1, False, True),
+    ("zoom al 200% su 1280x800", 640, 400, 2, False, True),
+    ("lavagna 1920x1080", 1920, 1080, 1, False, True),
+]
+# Dove si guarda anche la fine.
+CON_LA_FINE = {"Chromebook con la barra del browser", "proiettore 1280x720"}
+
+# Tasti dell'insegnante e del browser: (nome, tasto, modificatori CDP).
+CTRL, META = 2, 4
+TASTI_DEL_BROWSER = [
+    ("Ctrl+Più (zoom)", {"key": "+", "code": "Equal", "windowsVirtualKeyCode": 187}, CTRL),
+    ("Ctrl+Meno (zoom)", {"key": "-", "code": "Minus", "windowsVirtualKeyCode": 189}, CTRL),
+    ("Ctrl+0 (zoom)", {"key": "0", "code": "Digit0", "windowsVirtualKeyCode": 48}, CTRL),
+    ("Cmd+Più (zoom su Mac)", {"key": "+", "code": "Equal", "windowsVirtualKeyCode": 187}, META),
+    ("F11 (schermo intero)", {"key": "F11", "code": "F11", "windowsVirtualKeyCode": 122}, 0),
+    ("Ctrl+P (stampa)", {"key": "p", "code": "KeyP", "windowsVirtualKeyCode": 80}, CTRL),
+    ("Ctrl+F (cerca)", {"key": "f", "code": "KeyF", "windowsVirtualKeyCode": 70}, CTRL),
+    ("Shift da solo", {"key": "Shift", "code": "ShiftLeft", "windowsVirtualKeyCode": 16}, 0),
+]
+
+
+class prova_debug(prova_pagina):
+    """La build Debug: Asyncify senza elenco, la pausa aspetta davvero."""
+
+    def esegui(self):
+        self.apri()
+        self.premi("x")
+        self.attendi_schermata(2)
+        self.guarda_eventi()
+
+
+class prova_dispositivi(prova_pagina):
+    """La pagina su schermi di ogni misura, letta dal testo disegnato."""
+
+    def metriche(self, larghezza, altezza, fattore, mobile):
+        self.b.invia("Emulation.setDeviceMetricsOverride",
+                     {"width": larghezza, "height": altezza, "deviceScaleFactor": fattore,
+                      "mobile": mobile})
+
+    def controlla_vista(self, nome, in_vista):
+        time.sleep(0.3)
+        c = self.b.valuta(CARATTERI)
+        if c["caratteri"] < 100:
+            self.errore(f"{nome}: solo {c['caratteri']} caratteri disegnati")
+        if c["altezza"] < 10:
+            self.errore(f"{nome}: caratteri alti {c['altezza']} px, meno di 10")
+        if in_vista and (c["fuori_vista"] or c["scorre"]):
+            self.errore(f"{nome}: {c['fuori_vista']} caratteri fuori vista, "
+                        f"la pagina {'scorre' if c['scorre'] else 'non scorre'}")
+        if c["fuori_portata"]:
+            self.errore(f"{nome}: {c['fuori_portata']} caratteri fuori portata")
+        return c
+
+    def esegui(self):
+        for nome, larghezza, altezza, fattore, mobile, in_vista in DISPOSITIVI:
+            self.b.nuova_scheda()
+            self.metriche(larghezza, altezza, fattore, mobile)
+            self.apri()
+            # La schermata 5 ha la riga più lunga.
+            for numero in range(1, 5):
+                self.premi("x")
+                if not self.attendi_schermata(numero + 1):
+                    return
+            c = self.controlla_vista(nome, in_vista)
+            if nome == "telefono in piedi":
+                if not c["gira"]:
+                    self.errore("sul telefono in piedi nessun invito a girarlo")
+                # Girato: la pagina si riadatta subito.
+                self.metriche(altezza, larghezza, fattore, mobile)
+                c = self.controlla_vista("telefono girato", True)
+                if c["gira"]:
+                    self.errore("girato il telefono, l'invito a girarlo resta")
+            if nome in CON_LA_FINE:
+                for numero in range(5, 8):
+                    self.premi("x")
+                    if numero < 7 and not self.attendi_schermata(numero + 1):
+                        return
+                if not self.attendi_fine():
+                    self.errore(f"{nome}: nessuna riga di fine")
+                    continue
+                r = self.b.valuta(RICOMINCIA)
+                if r["fuoco"] != "ricomincia" or not r["in_vista"]:
+                    self.errore(f"{nome}: Ricomincia {r}")
+                if self.righe() != self.attese[6]:
+                    self.errore(f"{nome}: l'ultima schermata non è rimasta")
+                # Invio su Ricomincia: di nuovo dall'inizio.
+                self.premi("Invio")
+                self.attendi_schermata(1)
+            self.guarda_eventi()
+            self.b.chiudi_scheda()
+
+
+class prova_gesti(prova_pagina):
+    """Quel che è un tasto e quel che non lo è."""
+
+    def avanza_di(self, quante, nome, fai):
+        prima = self.schermata_numero()
+        fai()
+        time.sleep(0.5)
+        dopo = self.schermata_numero()
+        if dopo != prima + quante:
+            self.errore(f"{nome}: dalla schermata {prima} alla {dopo}, attese {quante} in più")
+
+    def tasto(self, tasto, modificatori=0, ripetuto=False):
+        tipo = "keyDown" if "text" in tasto else "rawKeyDown"
+        self.b.invia("Input.dispatchKeyEvent",
+                     dict(tasto, type=tipo, modifiers=modificatori, autoRepeat=ripetuto))
+
+    def lascia(self, tasto, modificatori=0):
+        su = {k: v for k, v in tasto.items() if k != "text"}
+        self.b.invia("Input.dispatchKeyEvent", dict(su, type="keyUp", modifiers=modificatori))
+
+    def centro(self, selettore):
+        return self.b.valuta(f"(() => {{ const r = document.querySelector('{selettore}')"
+                             ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                             "r.y + r.height / 2]; })()")
+
+    def tocco(self, punti_per_passo, pausa=0.0):
+        """Un gesto: una lista di passi, ognuno la lista delle dita giù."""
+        self.b.invia("Input.dispatchTouchEvent",
+                     {"type": "touchStart", "touchPoints": punti_per_passo[0]})
+        for punti in punti_per_passo[1:]:
+            self.b.invia("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": punti})
+            time.sleep(0.02)
+        time.sleep(pausa)
+        self.b.invia("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def clic(self, x, y):
+        for tipo in ("mousePressed", "mouseReleased"):
+            self.b.invia("Input.dispatchMouseEvent",
+                         {"type": tipo, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def esegui(self):
+        self.b.invia("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.apri()
+        self.b.valuta("window.addEventListener('keydown', e => { window.trattenuto = "
+                      "e.defaultPrevented; })")
+        for nome, tasto, modificatori in TASTI_DEL_BROWSER:
+            def premi_e_lascia(tasto=tasto, modificatori=modificatori):
+                self.b.valuta("window.trattenuto = null")
+                self.tasto(tasto, modificatori)
+                self.lascia(tasto, modificatori)
+            self.avanza_di(0, nome, premi_e_lascia)
+            if self.b.valuta("window.trattenuto") is not False:
+                self.errore(f"{nome}: la pagina lo trattiene, il browser non lo riceve")
+
+        # Un tasto tenuto giù: la pressione e venti ripetizioni.
+        for nome in ("x", "Invio"):
+            def tieni(nome=nome):
+                self.tasto(TASTI[nome])
+                for _ in range(20):
+                    self.tasto(TASTI[nome], ripetuto=True)
+                    time.sleep(0.03)
+                self.lascia(TASTI[nome])
+            self.avanza_di(1, f"{nome} tenuto giù", tieni)
+        # Backspace porterebbe indietro: trattenuto, e vale un tasto.
+        backspace = {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8}
+        self.avanza_di(1, "Backspace", lambda: (self.tasto(backspace), self.lascia(backspace)))
+        if self.b.valuta("window.trattenuto") is not True:
+            self.errore("Backspace non è trattenuto")
+
+        x, y = self.centro("#terminale")
+        dito = {"x": x, "y": y}
+        self.avanza_di(1, "un tocco", lambda: self.tocco([[dito]]))
+        self.avanza_di(0, "uno scorrimento", lambda: self.tocco(
+            [[{"x": x - 15 * i, "y": y}] for i in range(10)]))
+        self.avanza_di(0, "un pizzico", lambda: self.tocco(
+            [[{"x": x - 10 * i, "y": y, "id": 1}, {"x": x + 10 * i, "y": y + 5, "id": 2}]
+             for i in range(6)]))
+        self.avanza_di(0, "una pressione lunga", lambda: self.tocco([[dito]], pausa=0.8))
+        self.avanza_di(1, "un clic sul terminale", lambda: self.clic(x, y))
+        # Un clic sul titolo, poi un tasto: va alla lezione.
+        tx, ty = self.centro("h1")
+        self.clic(tx, ty)
+        self.avanza_di(1, "un tasto dopo un clic fuori dal terminale", lambda: self.premi("x"))
+        self.guarda_eventi()
+
+
+class prova_accessibile(prova_pagina):
+    """axe-core, contrasto elevato, pagina senza programma."""
+
+    def __init__(self, browser, pagina, lezione, axe):
+        super().__init__(browser, pagina, lezione)
+        with open(axe, encoding="utf-8") as file:
+            self.axe = file.read()
+
+    def axe_pulito(self, quando):
+        self.b.invia("Runtime.evaluate", {"expression": self.axe})
+        risultato = self.b.invia("Runtime.evaluate", {
+            "expression": "axe.run(document).then(r => r.violations.map(v => v.id + ': ' + "
+                          "v.nodes.map(n => n.target.join(' ')).join(', ')))",
+            "awaitPromise": True, "returnByValue": True}, secondi=60)
+        violazioni = risultato["result"].get("value")
+        if violazioni != []:
+            self.errore(f"axe-core {quando}: {violazioni}")
+
+    def avviso(self):
+        return self.b.valuta("(() => { const a = document.getElementById('avviso'); "
+                             "return a && a.checkVisibility() ? a.textContent : ''; })()")
+
+    def esegui(self):
+        self.apri()
+        self.axe_pulito("alla prima pausa")
+        # A contrasto elevato il testo per i lettori di schermo resta invisibile.
+        self.b.invia("Emulation.setEmulatedMedia",
+                     {"features": [{"name": "forced-colors", "value": "active"}]})
+        colori = self.b.valuta("Array.from(document.querySelectorAll("
+                               "'.xterm-accessibility-tree > div, .xterm .live-region'))"
+                               ".map(e => getComputedStyle(e).color)")
+        visibili = [c for c in colori if c != "rgba(0, 0, 0, 0)"]
+        if not colori or visibili:
+            self.errore(f"a contrasto elevato il testo nascosto si vede: {set(visibili)}")
+        self.b.invia("Emulation.setEmulatedMedia", {"features": []})
+        for numero in range(1, 8):
+            self.premi("x")
+            if numero < 7 and not self.attendi_schermata(numero + 1):
+                return
+        if not self.attendi_fine():
+            self.errore("nessuna riga di fine")
+        self.axe_pulito("alla fine")
+        self.guarda_eventi()
+
+        # Senza JavaScript: un messaggio in italiano, e nient'altro da aspettare.
+        self.b.nuova_scheda()
+        self.b.invia("Emulation.setScriptExecutionDisabled", {"value": True})
+        self.b.vai("file://" + self.pagina)
+        time.sleep(1)
+        testo = self.b.valuta("document.body.innerText")
+        if "JavaScript" not in testo or "non è partita" in testo:
+            self.errore("senza JavaScript la pagina non lo dice:\n" + testo)
+        self.b.chiudi_scheda()
+
+        # Con una Content-Security-Policy della scuola: nessuno script, o
+        # script ma non WebAssembly.
+        for politica, atteso in (("script-src 'none'", "non è partita"),
+                                 ("script-src 'unsafe-inline'", "WebAssembly")):
+            with servitore(self.pagina, politica) as indirizzo:
+                self.b.nuova_scheda()
+                self.b.vai(indirizzo)
+                time.sleep(1.5)
+                avviso = self.avviso()
+                if atteso not in avviso:
+                    self.errore(f"con {politica} nessun avviso che dica «{atteso}»: «{avviso}»")
+                self.b.eventi_arrivati()
+                self.b.chiudi_scheda()
+
+
+class servitore:
+    """La pagina da un server locale, con una Content-Security-Policy."""
+
+    def __init__(self, pagina, politica):
+        cartella = os.path.dirname(pagina)
+
+        class gestore(http.server.SimpleHTTPRequestHandler):
+            def end_headers(self):
+                self.send_header("Content-Security-Policy", politica)
+                super().end_headers()
+
+            def log_message(self, *_):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0), functools.partial(gestore, directory=cartella))
+        self.indirizzo = (f"http://127.0.0.1:{self.server.server_address[1]}/" +
+                          os.path.basename(pagina))
+
+    def __enter__(self):
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return self.indirizzo
+
+    def __exit__(self, *_):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__,
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
-    argomenti.add_argument("--prova", required=True, choices=["compila", "pagina"])
+    argomenti.add_argument("--prova", required=True,
+                           choices=["compila", "pagina", "debug", "dispositivi", "gesti",
+                                    "accessibile"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
@@ -227,17 +571,29 @@ def main():
 
     if a.prova == "compila":
         compila(a.sorgenti, a.cartella)
+        compila(a.sorgenti, os.path.join(a.cartella, "debug"), "-DCMAKE_BUILD_TYPE=Debug")
         print("1 passed, 0 failed")
         return 0
 
     with open(a.attesa, encoding="ascii", newline="") as file:
         lezione = file.read()
+    cartella = os.path.join(a.cartella, "debug") if a.prova == "debug" else a.cartella
     # La pagina da sola, in una cartella vuota: nessun altro file l'aiuta.
     with tempfile.TemporaryDirectory() as vuota:
-        pagina = shutil.copy(os.path.join(a.cartella, "puntatori.html"), vuota)
+        pagina = shutil.copy(os.path.join(cartella, "puntatori.html"), vuota)
         with chromium() as browser:
             browser.nuova_scheda()
-            p = prova_pagina(browser, pagina, lezione)
+            if a.prova == "pagina":
+                p = prova_pagina(browser, pagina, lezione)
+            elif a.prova == "debug":
+                p = prova_debug(browser, pagina, lezione)
+            elif a.prova == "dispositivi":
+                p = prova_dispositivi(browser, pagina, lezione)
+            elif a.prova == "gesti":
+                p = prova_gesti(browser, pagina, lezione)
+            else:
+                axe = os.path.join(a.cartella, "npm", "node_modules", "axe-core", "axe.min.js")
+                p = prova_accessibile(browser, pagina, lezione, axe)
             p.esegui()
     return esito(p.errori)
 

@@ -4,9 +4,45 @@
 "use strict";
 
 (function () {
+  const avviso = document.getElementById("avviso");
+  // Senza WebAssembly il programma non parte: lo si dice, in italiano.
+  if (typeof WebAssembly !== "object") {
+    avviso.textContent = "Questo browser non sa eseguire la lezione (manca " +
+      "WebAssembly). Serve un browser aggiornato: Chrome, Edge, Firefox o Safari.";
+    // Senza il programma non si definisce Module: il suo script si ferma.
+    return;
+  }
+
+  // Il programma della pagina gira: l'avviso per chi non lo vede partire
+  // (uno script bloccato dalla rete della scuola) non serve. Torna se il
+  // programma si ferma prima di cominciare.
+  avviso.hidden = true;
+  function non_parte() {
+    avviso.textContent = "La lezione non è partita: il browser, o la rete della " +
+      "scuola, non lascia eseguire il programma della pagina (WebAssembly). " +
+      "Provare ad aprire il file da una chiavetta o in un altro browser.";
+    avviso.hidden = false;
+  }
+  // Un errore prima che il programma parta (WebAssembly vietato dalla
+  // Content-Security-Policy della scuola) lo ferma senza onAbort.
+  let partito = false;
+  window.addEventListener("error", function () {
+    if (!partito) non_parte();
+  });
+
+  // Le parole del terminale per i lettori di schermo, in italiano.
+  Terminal.strings.promptLabel = "Terminale della lezione";
+  Terminal.strings.tooMuchOutput = "Troppo testo da leggere";
+
+  const COLONNE = 80;
+  const RIGHE = 25;
+  // Sotto questa dimensione il testo non si legge più: la pagina scorre.
+  const CARATTERE_MINIMO = 10;
+  const CARATTERE_MASSIMO = 48;
+
   const terminale = new Terminal({
-    cols: 80,
-    rows: 25,
+    cols: COLONNE,
+    rows: RIGHE,
     fontSize: 20,
     fontFamily: "DejaVu Sans Mono, Consolas, Menlo, monospace",
     // Il programma va a capo con "\n", come su ogni console.
@@ -17,11 +53,55 @@
     theme: { background: "#101010", foreground: "#f0f0f0" },
   });
   const riquadro = document.getElementById("terminale");
+  const fine_lezione = document.getElementById("fine");
+  const ricomincia = document.getElementById("ricomincia");
+  const gira = document.getElementById("gira");
   terminale.open(riquadro);
   terminale.focus();
 
+  // Il carattere segue la finestra: le 80 colonne e le 25 righe intere,
+  // senza scorrere, dove si può; più stretto di così la pagina scorre dal
+  // bordo sinistro del terminale, e nulla resta fuori portata.
+  function adatta() {
+    const schermo = riquadro.querySelector(".xterm-screen");
+    if (!schermo) return;
+    const stile = getComputedStyle(riquadro);
+    const bordi_l = parseFloat(stile.paddingLeft) + parseFloat(stile.paddingRight);
+    const bordi_a = parseFloat(stile.paddingTop) + parseFloat(stile.paddingBottom);
+    const pagina = document.documentElement;
+    const contenitore = getComputedStyle(riquadro.closest("main"));
+    const sopra = riquadro.getBoundingClientRect().top + window.scrollY;
+    const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
+      parseFloat(contenitore.paddingRight) - bordi_l;
+    const spazio_a = window.innerHeight - sopra - parseFloat(contenitore.paddingBottom) - bordi_a;
+    for (let volta = 0; volta < 3; volta++) {
+      const misura = schermo.getBoundingClientRect();
+      if (misura.width === 0 || misura.height === 0) return;
+      const scala = Math.min(spazio_l / misura.width, spazio_a / misura.height);
+      const attuale = terminale.options.fontSize;
+      let nuovo = Math.floor(attuale * scala * 4) / 4;
+      nuovo = Math.max(CARATTERE_MINIMO, Math.min(CARATTERE_MASSIMO, nuovo));
+      if (nuovo === attuale) break;
+      terminale.options.fontSize = nuovo;
+    }
+    // Le celle si arrotondano ai pixel: se non ci sta ancora, un poco meno.
+    for (let volta = 0; volta < 12; volta++) {
+      const misura = schermo.getBoundingClientRect();
+      const attuale = terminale.options.fontSize;
+      if ((misura.width <= spazio_l && misura.height <= spazio_a) ||
+          attuale <= CARATTERE_MINIMO) break;
+      terminale.options.fontSize = Math.max(CARATTERE_MINIMO, attuale - 0.25);
+    }
+    // Il telefono in piedi: girandolo si vede la schermata intera.
+    const stretto = schermo.getBoundingClientRect().width > spazio_l + 1;
+    gira.hidden = !(stretto && window.innerHeight > pagina.clientWidth);
+  }
+  adatta();
+  window.addEventListener("resize", adatta);
+  if (document.fonts) document.fonts.ready.then(adatta);
+
   // I tasti arrivano qui anche prima che la lezione li chieda: ognuno vale
-  // per una pausa. Un evento onData è un tasto (una freccia, F5, "è").
+  // per una pausa.
   const tasti = [];
   let sveglia = null;
   let finita = false;
@@ -35,30 +115,119 @@
       s();
     }
   }
-  terminale.onData(aggiungi_tasto);
 
-  // Durante la lezione i tasti che il browser userebbe per sé (F5 che
-  // ricarica, Ctrl+S che salva, Pag giù che scorre...) vanno alla lezione.
-  const tasti_del_browser = new Set([
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "PageUp", "PageDown", "Home", "End", "ArrowUp", "ArrowDown", "ArrowLeft",
-    "ArrowRight", "Tab", "Backspace", "Escape",
+  // I tasti che porterebbero lo studente via dalla lezione (ricaricare,
+  // tornare indietro, scorrere la pagina, uscire dal terminale con Tab) la
+  // pagina li trattiene, e valgono un tasto.
+  const trattenuti = new Set([
+    "F5", "Backspace", "Tab", "PageUp", "PageDown", "Home", "End",
+    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
   ]);
-  terminale.attachCustomKeyEventHandler(function (evento) {
-    if (!finita && evento.type === "keydown" &&
-        (tasti_del_browser.has(evento.key) ||
-         ((evento.ctrlKey || evento.metaKey) && evento.key.length === 1))) {
+
+  // Ricaricare la pagina o andare indietro: la lezione ricomincerebbe.
+  function porta_via(evento) {
+    const ricarica = (evento.ctrlKey || evento.metaKey) && !evento.altKey &&
+      (evento.key === "r" || evento.key === "R");
+    const indietro = evento.altKey && !evento.ctrlKey &&
+      (evento.key === "ArrowLeft" || evento.key === "ArrowRight");
+    return ricarica || indietro || trattenuti.has(evento.key);
+  }
+
+  // Che cosa fa la pagina di un tasto premuto:
+  //   "tasto"      vale un tasto della lezione;
+  //   "browser"    è del browser (zoom, stampa, cerca, schermo intero...)
+  //                o un modificatore da solo: né trattenuto né contato;
+  //   "ripetuto"   un tasto tenuto giù che si ripete: non conta.
+  // Shift, Ctrl, Alt, i blocchi da soli non sono un tasto.
+  const modificatori = new Set([
+    "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Fn", "FnLock", "Hyper",
+    "Super", "CapsLock", "NumLock", "ScrollLock",
+  ]);
+
+  function che_tasto(evento) {
+    if (modificatori.has(evento.key)) return "browser";
+    if (evento.repeat) return "ripetuto";
+    if (porta_via(evento)) return "tasto";
+    // AltGr (Ctrl+Alt su Windows) scrive un carattere: è un tasto.
+    const altgr = evento.ctrlKey && evento.altKey && evento.key.length === 1;
+    if ((evento.ctrlKey || evento.metaKey || evento.altKey) && !altgr) return "browser";
+    // I tasti funzione sono del browser (aiuto, cerca, schermo intero,
+    // strumenti), salvo F5 che ricaricherebbe la pagina.
+    if (/^F\d+$/.test(evento.key) && evento.key !== "F5") return "browser";
+    return "tasto";
+  }
+
+  // Trattenuto: il browser non lo usa (non ricarica, non scorre).
+  function trattieni(evento, cosa) {
+    if (cosa !== "browser" && porta_via(evento)) evento.preventDefault();
+  }
+
+  // Un tasto è una pressione (keydown): la pagina le conta da sé, ovunque
+  // sia la tastiera, e xterm.js non ne fa nulla. Una lettera, una freccia,
+  // F5, "è", il tasto di una tastiera sullo schermo: ognuno vale uno.
+  terminale.attachCustomKeyEventHandler(function () {
+    return false;
+  });
+  document.addEventListener("keydown", function (evento) {
+    if (finita || evento.target instanceof HTMLButtonElement) return;
+    const cosa = che_tasto(evento);
+    if (cosa === "browser") return;
+    trattieni(evento, cosa);
+    if (cosa === "tasto") aggiungi_tasto(evento.key);
+    // Dopo un clic altrove nella pagina: il tasto vale, e la tastiera
+    // torna al terminale.
+    if (evento.target !== terminale.textarea) {
       evento.preventDefault();
+      terminale.focus();
     }
-    return true;
+  }, true);
+  // Quel che il browser scrive nel campo nascosto del terminale non serve.
+  terminale.textarea.addEventListener("input", function () {
+    terminale.textarea.value = "";
   });
 
-  // Su uno schermo al tatto, senza tastiera: un tocco è un tasto.
-  riquadro.addEventListener("touchend", function (evento) {
-    evento.preventDefault();
+  // Un tocco o un clic sul terminale è un tasto: un dito solo, breve e
+  // fermo. Uno scorrimento, un pizzico, una pressione lunga, più dita no.
+  const TOCCO_MASSIMO_MS = 500;
+  const TOCCO_MOSSO_PX = 10;
+  const dita = new Map();
+  let gesto_annullato = false;
+  riquadro.addEventListener("pointerdown", function (evento) {
+    if (evento.pointerType === "mouse" && evento.button !== 0) return;
+    dita.set(evento.pointerId, { x: evento.clientX, y: evento.clientY, t: evento.timeStamp });
+    if (dita.size > 1) gesto_annullato = true;
+  });
+  riquadro.addEventListener("pointermove", function (evento) {
+    const dito = dita.get(evento.pointerId);
+    if (dito && Math.hypot(evento.clientX - dito.x, evento.clientY - dito.y) > TOCCO_MOSSO_PX) {
+      gesto_annullato = true;
+    }
+  });
+  function dito_su(evento, annullato) {
+    const dito = dita.get(evento.pointerId);
+    if (!dito) return;
+    dita.delete(evento.pointerId);
+    const breve = evento.timeStamp - dito.t <= TOCCO_MASSIMO_MS;
+    const fermo = Math.hypot(evento.clientX - dito.x, evento.clientY - dito.y) <= TOCCO_MOSSO_PX;
+    if (!annullato && !gesto_annullato && breve && fermo) {
+      terminale.focus();
+      aggiungi_tasto("\r");
+    }
+    if (dita.size === 0) gesto_annullato = false;
+  }
+  riquadro.addEventListener("pointerup", function (evento) { dito_su(evento, false); });
+  // Il browser ha preso il gesto per sé (scorrere, ingrandire).
+  riquadro.addEventListener("pointercancel", function (evento) { dito_su(evento, true); });
+  // Una pressione lunga non apre il menu sopra la lezione.
+  riquadro.addEventListener("contextmenu", function (evento) {
+    if (evento.pointerType !== "mouse") evento.preventDefault();
+  });
+
+  // Un clic altrove nella pagina non toglie i tasti alla lezione.
+  document.addEventListener("pointerup", function (evento) {
+    if (finita || evento.target.closest("button, a, input, select, textarea, summary")) return;
     terminale.focus();
-    aggiungi_tasto("\r");
-  }, { passive: false });
+  });
 
   // Lo standard output, byte per byte: il messaggio della pausa segue il tab
   // che chiude la schermata, senza aspettare la fine della riga.
@@ -67,16 +236,20 @@
   }
 
   window.Module = {
+    onAbort: non_parte,
     preRun: [function () {
+      partito = true;
       FS.init(function () { return null; }, scrivi_byte, scrivi_byte);
     }],
     postRun: [function () {
       // main si ferma a ogni pausa (Asyncify) e riprende col tasto: è finita
       // quando torna davvero. L'ultima schermata resta; fuori dal terminale
-      // si dice che la lezione è finita.
+      // si dice che la lezione è finita, e Ricomincia prende la tastiera.
       const fine = function () {
         finita = true;
-        document.getElementById("fine").hidden = false;
+        fine_lezione.classList.add("visibile");
+        ricomincia.focus({ preventScroll: true });
+        ricomincia.scrollIntoView({ block: "nearest" });
       };
       if (Asyncify.currData) Asyncify.whenDone().then(fine);
       else fine();
@@ -109,7 +282,7 @@
     },
   };
 
-  document.getElementById("ricomincia").addEventListener("click", function () {
+  ricomincia.addEventListener("click", function () {
     location.reload();
   });
 })();
