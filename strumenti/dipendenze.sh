@@ -6,7 +6,7 @@
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 #   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
-#   sh strumenti/dipendenze.sh web              anche Emscripten, npm e Chromium, per la pagina
+#   sh strumenti/dipendenze.sh web              anche Emscripten, npm, Chromium, Firefox, WebKit, per la pagina
 set -eu
 
 pacchetti="cmake g++ make"
@@ -16,7 +16,7 @@ for gruppo in "$@"; do
     formattazione) pacchetti="$pacchetti clang-format" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     pacchetti) pacchetti="$pacchetti dpkg-dev lintian groff man-db python3 python3-pefile g++-mingw-w64-x86-64 desktop-file-utils appstream" ;;
-    web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3" ;;
+    web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3 firefox-esr webkit2gtk-driver xvfb python3-websockets" ;;
     *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti, web)" >&2; exit 2 ;;
     esac
 done

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""La pagina della lezione negli altri due motori dei browser, aperta da sola
+in una cartella vuota (file://): Firefox (firefox-esr, guidato con WebDriver
+BiDi, il server che ha dentro) e WebKit, il motore di Safari e di ogni iPad
+(WebKitGTK, guidato con WebKitWebDriver, sotto Xvfb).
+
+Prove (--prova firefox o webkit): le sette schermate esatte, una per tasto
+(freccia, F5, Pag giù, Inizio, è, Invio, Spazio), nessuna saltata; alla fine
+l'ultima schermata resta, la riga di fine si vede e Ricomincia ha la
+tastiera.
+"""
+import argparse
+import asyncio
+import glob
+import json
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# pylint: disable=wrong-import-position
+from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, esito, schermate  # noqa: E402
+from web_chromium import FINE_IN_VISTA, LEGGI_RIGHE, righe_attese  # noqa: E402
+
+# I tasti di WebDriver, uno diverso per pausa.
+TASTI = [("freccia giù", "\ue015"), ("F5", "\ue035"), ("Pag giù", "\ue00f"),
+         ("Inizio", "\ue011"), ("è", "è"), ("Invio", "\ue007"), ("Spazio", " ")]
+
+
+def porta_libera():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class firefox:
+    """firefox-esr senza finestra, con WebDriver BiDi su un WebSocket."""
+
+    def __init__(self):
+        import websockets  # pylint: disable=import-outside-toplevel
+        self.profilo = tempfile.mkdtemp(prefix="puntatori-firefox-")
+        porta = porta_libera()
+        self.processo = subprocess.Popen(
+            ["firefox-esr", "--headless", "--no-remote", "--profile", self.profilo,
+             f"--remote-debugging-port={porta}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.ciclo = asyncio.new_event_loop()
+        asyncio.set_event_loop(self.ciclo)
+        self.numero = 0
+        limite = time.monotonic() + 60
+        while True:
+            try:
+                self.ws = self.ciclo.run_until_complete(websockets.connect(
+                    f"ws://127.0.0.1:{porta}/session", max_size=1 << 24))
+                break
+            except OSError:
+                if time.monotonic() > limite or self.processo.poll() is not None:
+                    raise
+                time.sleep(0.2)
+        self.comando("session.new", {"capabilities": {}})
+        albero = self.comando("browsingContext.getTree", {})
+        self.contesto = albero["contexts"][0]["context"]
+
+    def comando(self, metodo, parametri):
+        self.numero += 1
+        numero = self.numero
+
+        async def scambio():
+            await self.ws.send(json.dumps({"id": numero, "method": metodo, "params": parametri}))
+            while True:
+                risposta = json.loads(await asyncio.wait_for(self.ws.recv(), 60))
+                if risposta.get("id") == numero:
+                    return risposta
+
+        risposta = self.ciclo.run_until_complete(scambio())
+        if risposta.get("type") != "success":
+            raise RuntimeError(f"{metodo}: {risposta}")
+        return risposta["result"]
+
+    def vai(self, indirizzo):
+        self.comando("browsingContext.navigate",
+                     {"context": self.contesto, "url": indirizzo, "wait": "complete"})
+
+    def valuta(self, espressione):
+        risultato = self.comando("script.evaluate", {
+            "expression": f"JSON.stringify({espressione})",
+            "target": {"context": self.contesto}, "awaitPromise": False})
+        if risultato.get("type") != "success":
+            raise RuntimeError(f"{espressione}: {risultato}")
+        return json.loads(risultato["result"]["value"])
+
+    def premi(self, tasto):
+        self.comando("input.performActions", {"context": self.contesto, "actions": [
+            {"type": "key", "id": "tastiera",
+             "actions": [{"type": "keyDown", "value": tasto}, {"type": "keyUp", "value": tasto}]}]})
+
+    def chiudi(self):
+        try:
+            self.comando("browser.close", {})
+        except Exception:  # pylint: disable=broad-except
+            pass
+        try:
+            self.ciclo.run_until_complete(asyncio.wait_for(self.ws.close(), 10))
+        except Exception:  # pylint: disable=broad-except
+            pass
+        try:
+            self.processo.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.processo.kill()
+            self.processo.wait()
+        self.ciclo.close()
+        shutil.rmtree(self.profilo, ignore_errors=True)
+
+
+class webkit:
+    """WebKitGTK (il MiniBrowser) con WebKitWebDriver, su uno schermo Xvfb."""
+
+    def __init__(self):
+        self.schermo = subprocess.Popen(
+            ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        numero = self.schermo.stdout.readline().decode().strip()
+        porta = porta_libera()
+        self.base = f"http://127.0.0.1:{porta}"
+        self.driver = subprocess.Popen(
+            ["WebKitWebDriver", f"--port={porta}"],
+            env=dict(os.environ, DISPLAY=":" + numero),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        mini = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))[-1]
+        limite = time.monotonic() + 30
+        while True:
+            try:
+                sessione = self.richiesta("POST", "/session", {"capabilities": {"alwaysMatch": {
+                    "webkitgtk:browserOptions": {"binary": mini, "args": ["--automation"]}}}})
+                break
+            except OSError:
+                if time.monotonic() > limite:
+                    raise
+                time.sleep(0.2)
+        self.sessione = "/session/" + sessione["sessionId"]
+
+    def richiesta(self, metodo, percorso, dati=None):
+        corpo = json.dumps(dati).encode() if dati is not None else None
+        r = urllib.request.Request(self.base + percorso, method=metodo, data=corpo,
+                                   headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(r, timeout=60) as risposta:
+            return json.loads(risposta.read())["value"]
+
+    def vai(self, indirizzo):
+        self.richiesta("POST", self.sessione + "/url", {"url": indirizzo})
+
+    def valuta(self, espressione):
+        return json.loads(self.richiesta("POST", self.sessione + "/execute/sync", {
+            "script": f"return JSON.stringify({espressione});", "args": []}))
+
+    def premi(self, tasto):
+        self.richiesta("POST", self.sessione + "/actions", {"actions": [
+            {"type": "key", "id": "tastiera",
+             "actions": [{"type": "keyDown", "value": tasto}, {"type": "keyUp", "value": tasto}]}]})
+
+    def chiudi(self):
+        try:
+            self.richiesta("DELETE", self.sessione)
+        except OSError:
+            pass
+        for processo in (self.driver, self.schermo):
+            processo.terminate()
+            try:
+                processo.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                processo.kill()
+                processo.wait()
+
+
+def lezione_intera(b, pagina, lezione):
+    errori = []
+    attese = [righe_attese(s) for s in schermate(lezione)]
+
+    def numero_schermata():
+        righe = [INDIRIZZO.sub(INDIRIZZO_ATTESO, r).rstrip() for r in b.valuta(LEGGI_RIGHE)]
+        for numero, righe_attese_qui in enumerate(attese, start=1):
+            if righe == righe_attese_qui:
+                return numero
+        return 0
+
+    def attendi(numero, secondi=20):
+        limite = time.monotonic() + secondi
+        while time.monotonic() < limite:
+            if numero_schermata() == numero:
+                time.sleep(0.3)
+                if numero_schermata() == numero:
+                    return True
+            time.sleep(0.05)
+        errori.append(f"schermata {numero} mai arrivata; sul terminale:\n" +
+                      "\n".join(b.valuta(LEGGI_RIGHE)))
+        return False
+
+    b.vai("file://" + pagina)
+    for numero, (nome, tasto) in enumerate(TASTI, start=1):
+        if not attendi(numero):
+            return errori
+        b.premi(tasto)
+        if numero < 7 and not attendi(numero + 1):
+            errori.append(f"dopo {nome} alla pausa {numero}")
+            return errori
+    limite = time.monotonic() + 10
+    while not b.valuta(FINE_IN_VISTA) and time.monotonic() < limite:
+        time.sleep(0.05)
+    if not b.valuta(FINE_IN_VISTA):
+        errori.append("nessuna riga di fine dopo l'ultimo tasto")
+    if numero_schermata() != 7:
+        errori.append("l'ultima schermata non è rimasta")
+    if b.valuta("document.activeElement.id") != "ricomincia":
+        errori.append("alla fine Ricomincia non ha la tastiera")
+    return errori
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__,
+                                        formatter_class=argparse.RawDescriptionHelpFormatter)
+    argomenti.add_argument("--prova", required=True, choices=["firefox", "webkit"])
+    argomenti.add_argument("--cartella", required=True)
+    argomenti.add_argument("--attesa", required=True)
+    a = argomenti.parse_args()
+
+    with open(a.attesa, encoding="ascii", newline="") as file:
+        lezione = file.read()
+    with tempfile.TemporaryDirectory() as vuota:
+        pagina = shutil.copy(os.path.join(a.cartella, "puntatori.html"), vuota)
+        browser = firefox() if a.prova == "firefox" else webkit()
+        try:
+            errori = lezione_intera(browser, pagina, lezione)
+        finally:
+            browser.chiudi()
+    return esito(errori)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
