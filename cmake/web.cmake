@@ -46,11 +46,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
     -DMODELLO=${PROJECT_SOURCE_DIR}/web/puntatori.html.in
     -DXTERM_CSS_FILE=${xterm}/css/xterm.css
     -DXTERM_JS_FILE=${xterm}/lib/xterm.js
+    -DAULA_JS_FILE=${PROJECT_SOURCE_DIR}/web/aula.js
     -DLEZIONE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lezione.js
+    -DSORGENTE_LEZIONE_FILE=${PROJECT_SOURCE_DIR}/src/main.cpp
     -DPROGRAMMA_JS_FILE=$<TARGET_FILE:puntatori>
     -DPAGINA=${CMAKE_BINARY_DIR}/puntatori.html
     -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
-  DEPENDS puntatori web/puntatori.html.in web/lezione.js cmake/componi_pagina.cmake
+  DEPENDS puntatori web/puntatori.html.in web/aula.js web/lezione.js src/main.cpp
+    cmake/componi_pagina.cmake
     ${xterm}/lib/xterm.js
   COMMENT "Compongo la pagina puntatori.html"
   VERBATIM)

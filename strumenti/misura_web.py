@@ -49,7 +49,9 @@ def pagina_pavimento(cartella, destinazione):
                     "-DMODELLO=" + os.path.join(RADICE, "web", "puntatori.html.in"),
                     "-DXTERM_CSS_FILE=" + os.path.join(xterm, "css", "xterm.css"),
                     "-DXTERM_JS_FILE=" + os.path.join(xterm, "lib", "xterm.js"),
+                    "-DAULA_JS_FILE=" + os.path.join(RADICE, "web", "aula.js"),
                     "-DLEZIONE_JS_FILE=" + os.path.join(RADICE, "web", "lezione.js"),
+                    "-DSORGENTE_LEZIONE_FILE=" + os.path.join(RADICE, "src", "main.cpp"),
                     "-DPROGRAMMA_JS_FILE=" + programma,
                     "-DPAGINA=" + destinazione,
                     "-P", os.path.join(RADICE, "cmake", "componi_pagina.cmake")], check=True)

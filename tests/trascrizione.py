@@ -23,3 +23,16 @@ def esito(errori):
         print("ERRORE:", errore)
     print("1 passed, 0 failed" if not errori else "0 passed, 1 failed")
     return 1 if errori else 0
+
+
+def passi_del_codice(sorgente):
+    """Le righe di src/main.cpp che fanno ogni schermata: da una pausa alla
+    dopo; la prima dalle dichiarazioni, l'ultima fino al return."""
+    righe = sorgente.rstrip("\n").split("\n")
+    inizio = next(i for i, r in enumerate(righe) if re.search(r"\bint\s+main\s*\(", r))
+    pause = [i for i, r in enumerate(righe) if i > inizio and 'comando_console("pause")' in r]
+    dichiarazioni = next(i for i, r in enumerate(righe) if i > inizio and re.match(r"\s*int\b", r))
+    ritorno = next(i for i, r in enumerate(righe) if i > pause[-1] and re.match(r"\s*return\b", r))
+    inizi = [dichiarazioni] + [p + 1 for p in pause[:-1]]
+    fini = pause[:-1] + [ritorno]
+    return ["\n".join(righe[da:a + 1]) for da, a in zip(inizi, fini)]

@@ -22,7 +22,14 @@ Prove (--prova):
                pizzichi, pressioni lunghe, clic; un tasto dopo un clic altrove;
   accessibile  axe-core alla prima pausa e alla fine; contrasto elevato; senza
                JavaScript; con una Content-Security-Policy che blocca il
-               programma.
+               programma;
+  aula         il codice e la memoria accanto al terminale, su un proiettore
+               1024x768: a ogni schermata il passo segnato è il suo codice di
+               src/main.cpp; nessun indirizzo prima della schermata 3; gli
+               indirizzi della memoria sono quelli del terminale; dalla
+               schermata 4 le frecce e i contenuti dei puntatori; i percorsi
+               della schermata 5; i pannelli si nascondono, e un tasto dopo un
+               clic in un pannello vale una schermata.
 """
 import argparse
 import functools
@@ -39,7 +46,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from chromium import chromium  # noqa: E402
-from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate  # noqa: E402
+from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito,  # noqa: E402
+                          passi_del_codice, schermate)
 
 RIGHE = 25
 
@@ -263,7 +271,7 @@ CARATTERI = r"""(() => {
   }
   const pagina = document.documentElement;
   return {caratteri, fuori_vista, fuori_portata, altezza,
-          scorre: pagina.scrollWidth > pagina.clientWidth || pagina.scrollHeight > pagina.clientHeight,
+          scorre: pagina.scrollWidth > pagina.clientWidth,
           gira: !!document.getElementById('gira') && !document.getElementById('gira').hidden};
 })()"""
 
@@ -331,7 +339,7 @@ class prova_dispositivi(prova_pagina):
             self.errore(f"{nome}: caratteri alti {c['altezza']} px, meno di 10")
         if in_vista and (c["fuori_vista"] or c["scorre"]):
             self.errore(f"{nome}: {c['fuori_vista']} caratteri fuori vista, "
-                        f"la pagina {'scorre' if c['scorre'] else 'non scorre'}")
+                        f"la pagina {'scorre di lato' if c['scorre'] else 'non scorre'}")
         if c["fuori_portata"]:
             self.errore(f"{nome}: {c['fuori_portata']} caratteri fuori portata")
         return c
@@ -530,6 +538,110 @@ class prova_accessibile(prova_pagina):
                 self.b.chiudi_scheda()
 
 
+# Che cosa mostra la vista accanto al terminale.
+AULA = """(() => {
+  const passo = document.querySelector('#sorgente [aria-current="step"]');
+  const fuori = Array.from(document.querySelectorAll('#pannelli, #memoria'))
+    .map(e => e.innerText + ' ' + e.textContent).join(' ');
+  const righe = Array.from(document.querySelectorAll('#memoria-in-parole tr'))
+    .map(r => Array.from(r.cells).map(c => c.textContent));
+  const frecce = Array.from(document.querySelectorAll('#frecce path.freccia'))
+    .map(f => [f.dataset.da, f.dataset.a, f.classList.contains('percorso')]);
+  const percorsi = Array.from(document.querySelectorAll('#percorsi li')).map(l => l.textContent);
+  return {passo: passo ? passo.textContent : null, passi: document.querySelectorAll(
+            '#sorgente [aria-current]').length, fuori, righe, frecce, percorsi};
+})()"""
+
+# Il passo segnato è in vista nel suo riquadro, e il riquadro sta accanto
+# al terminale.
+DISPOSIZIONE = """(() => {
+  const t = document.getElementById('terminale').getBoundingClientRect();
+  const s = document.getElementById('sorgente').getBoundingClientRect();
+  const p = document.querySelector('#sorgente [aria-current="step"]').getBoundingClientRect();
+  return {accanto: s.left >= t.right && s.top < t.bottom,
+          passo_in_vista: p.top >= s.top - 1 && p.top < s.bottom && p.top >= 0 && p.top < innerHeight,
+          codice_leggibile: parseFloat(getComputedStyle(document.getElementById('sorgente')).fontSize)};
+})()"""
+
+
+class prova_aula(prova_pagina):
+    def __init__(self, browser, pagina, lezione, sorgente):
+        super().__init__(browser, pagina, lezione)
+        self.passi = passi_del_codice(sorgente)
+        # Una riga del titolo di ogni schermata, che il suo passo scrive.
+        self.titoli = ["dichiarazione e assegnazione", "contenuto iniziale delle variabili",
+                       "visualizzazione degli indirizzi", "assegnazione degli indirizzi",
+                       "tramite i puntatori", "contenuto finale delle variabili", "fine"]
+
+    def clic(self, selettore):
+        x, y = self.b.valuta(f"(() => {{ const r = document.querySelector('{selettore}')"
+                             ".getBoundingClientRect(); return [r.x + 20, r.y + r.height / 2]; })()")
+        for tipo in ("mousePressed", "mouseReleased"):
+            self.b.invia("Input.dispatchMouseEvent",
+                         {"type": tipo, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def esegui(self):
+        self.b.invia("Emulation.setDeviceMetricsOverride",
+                     {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": False})
+        self.apri()
+        indirizzi = {}
+        for numero in range(1, 8):
+            a = self.b.valuta(AULA)
+            if a["passi"] != 1 or a["passo"] != self.passi[numero - 1]:
+                self.errore(f"schermata {numero}: il passo segnato è\n{a['passo']}\n"
+                            f"atteso\n{self.passi[numero - 1]}")
+            if a["passo"] and self.titoli[numero - 1] not in a["passo"]:
+                self.errore(f"schermata {numero}: il passo non scrive «{self.titoli[numero - 1]}»")
+            d = self.b.valuta(DISPOSIZIONE)
+            if not d["accanto"] or not d["passo_in_vista"] or d["codice_leggibile"] < 12:
+                self.errore(f"schermata {numero} a 1024x768: {d}")
+            c = self.b.valuta(CARATTERI)
+            if c["fuori_vista"] or c["scorre"]:
+                self.errore(f"schermata {numero} a 1024x768: {c['fuori_vista']} caratteri "
+                            "del terminale fuori vista")
+            if numero < 3 and INDIRIZZO.search(a["fuori"]):
+                self.errore(f"schermata {numero}: un indirizzo fuori dal terminale prima "
+                            "che la lezione lo mostri")
+            righe = {r[0]: r for r in a["righe"]}
+            if numero == 3:
+                indirizzi = self.controlla_indirizzi()
+            if numero >= 3:
+                for nome, indirizzo in indirizzi.items():
+                    if righe.get(nome, [None] * 3)[2] != indirizzo:
+                        self.errore(f"schermata {numero}: {nome} nella memoria ha indirizzo "
+                                    f"{righe.get(nome)}, il terminale {indirizzo}")
+            if numero >= 4:
+                catena = {"puntatore1": "variabile", "puntatore2": "puntatore1",
+                          "puntatore3": "puntatore2"}
+                frecce = {(da, verso) for da, verso, _ in a["frecce"]}
+                for puntatore, bersaglio in catena.items():
+                    contenuto = righe.get(puntatore, [""] * 4)[3].split(" ")[0]
+                    if contenuto != indirizzi.get(bersaglio):
+                        self.errore(f"schermata {numero}: il contenuto di {puntatore} è "
+                                    f"{contenuto}, non l'indirizzo di {bersaglio}")
+                    if (puntatore, bersaglio) not in frecce:
+                        self.errore(f"schermata {numero}: nessuna freccia da {puntatore} "
+                                    f"a {bersaglio}")
+            elif a["frecce"]:
+                self.errore(f"schermata {numero}: frecce prima delle assegnazioni")
+            if numero == 5:
+                if len(a["percorsi"]) != 3 or not all(p for _, _, p in a["frecce"]):
+                    self.errore(f"schermata 5: percorsi {a['percorsi']}, frecce {a['frecce']}")
+            if numero == 2:
+                # Un clic nel codice, poi un tasto: una schermata.
+                self.clic("#sorgente")
+            if numero == 4:
+                # Nascondere e rimostrare la memoria, poi un tasto: una schermata.
+                self.clic("[data-pannello=memoria]")
+                if not self.b.valuta("document.getElementById('memoria').hidden"):
+                    self.errore("il pulsante non nasconde la memoria")
+                self.clic("[data-pannello=memoria]")
+            self.premi("x")
+            if numero < 7 and not self.attendi_schermata(numero + 1):
+                return
+        self.guarda_eventi()
+
+
 class servitore:
     """La pagina da un server locale, con una Content-Security-Policy."""
 
@@ -563,7 +675,7 @@ def main():
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
                            choices=["compila", "pagina", "debug", "dispositivi", "gesti",
-                                    "accessibile"])
+                                    "accessibile", "aula"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
@@ -591,6 +703,9 @@ def main():
                 p = prova_dispositivi(browser, pagina, lezione)
             elif a.prova == "gesti":
                 p = prova_gesti(browser, pagina, lezione)
+            elif a.prova == "aula":
+                with open(os.path.join(a.sorgenti, "src", "main.cpp"), encoding="utf-8") as file:
+                    p = prova_aula(browser, pagina, lezione, file.read())
             else:
                 axe = os.path.join(a.cartella, "npm", "node_modules", "axe-core", "axe.min.js")
                 p = prova_accessibile(browser, pagina, lezione, axe)

@@ -5,15 +5,17 @@ BiDi, il server che ha dentro) e WebKit, il motore di Safari e di ogni iPad
 (WebKitGTK, guidato con WebKitWebDriver, sotto Xvfb).
 
 Prove (--prova firefox o webkit): le sette schermate esatte, una per tasto
-(freccia, F5, Pag giù, Inizio, è, Invio, Spazio), nessuna saltata; alla fine
-l'ultima schermata resta, la riga di fine si vede e Ricomincia ha la
-tastiera.
+(freccia, F5, Pag giù, Inizio, è, Invio, Spazio), nessuna saltata; accanto,
+a ogni schermata il passo segnato è il suo codice di src/main.cpp, e dalla
+schermata 3 la memoria ha gli indirizzi del terminale; alla fine l'ultima
+schermata resta, la riga di fine si vede e Ricomincia ha la tastiera.
 """
 import argparse
 import asyncio
 import glob
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -24,8 +26,9 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
-from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, esito, schermate  # noqa: E402
-from web_chromium import FINE_IN_VISTA, LEGGI_RIGHE, righe_attese  # noqa: E402
+from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, esito,  # noqa: E402
+                          passi_del_codice, schermate)
+from web_chromium import AULA, FINE_IN_VISTA, LEGGI_RIGHE, righe_attese  # noqa: E402
 
 # I tasti di WebDriver, uno diverso per pausa.
 TASTI = [("freccia giù", "\ue015"), ("F5", "\ue035"), ("Pag giù", "\ue00f"),
@@ -177,9 +180,10 @@ class webkit:
                 processo.wait()
 
 
-def lezione_intera(b, pagina, lezione):
+def lezione_intera(b, pagina, lezione, sorgente):
     errori = []
     attese = [righe_attese(s) for s in schermate(lezione)]
+    passi = passi_del_codice(sorgente)
 
     def numero_schermata():
         righe = [INDIRIZZO.sub(INDIRIZZO_ATTESO, r).rstrip() for r in b.valuta(LEGGI_RIGHE)]
@@ -201,9 +205,19 @@ def lezione_intera(b, pagina, lezione):
         return False
 
     b.vai("file://" + pagina)
+    indirizzi = {}
     for numero, (nome, tasto) in enumerate(TASTI, start=1):
         if not attendi(numero):
             return errori
+        aula = b.valuta(AULA)
+        if aula["passo"] != passi[numero - 1]:
+            errori.append(f"schermata {numero}: il passo segnato è\n{aula['passo']}")
+        if numero == 3:
+            testo = "\n".join(b.valuta(LEGGI_RIGHE))
+            indirizzi = dict(re.findall(r"indirizzo &(\w+) = (\S+)", testo))
+            nella_memoria = {r[0]: r[2] for r in aula["righe"]}
+            if len(indirizzi) != 4 or nella_memoria != indirizzi:
+                errori.append(f"indirizzi: terminale {indirizzi}, memoria {nella_memoria}")
         b.premi(tasto)
         if numero < 7 and not attendi(numero + 1):
             errori.append(f"dopo {nome} alla pausa {numero}")
@@ -224,17 +238,20 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__,
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True, choices=["firefox", "webkit"])
+    argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
     a = argomenti.parse_args()
 
     with open(a.attesa, encoding="ascii", newline="") as file:
         lezione = file.read()
+    with open(os.path.join(a.sorgenti, "src", "main.cpp"), encoding="utf-8") as file:
+        sorgente = file.read()
     with tempfile.TemporaryDirectory() as vuota:
         pagina = shutil.copy(os.path.join(a.cartella, "puntatori.html"), vuota)
         browser = firefox() if a.prova == "firefox" else webkit()
         try:
-            errori = lezione_intera(browser, pagina, lezione)
+            errori = lezione_intera(browser, pagina, lezione, sorgente)
         finally:
             browser.chiudi()
     return esito(errori)

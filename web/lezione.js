@@ -71,8 +71,14 @@
     const pagina = document.documentElement;
     const contenitore = getComputedStyle(riquadro.closest("main"));
     const sopra = riquadro.getBoundingClientRect().top + window.scrollY;
+    // Sul proiettore il codice sta accanto: il terminale ha il resto.
+    const pannelli = document.getElementById("pannelli");
+    const aula = document.getElementById("aula");
+    const accanto = pannelli && !pannelli.hidden && aula &&
+      getComputedStyle(aula).flexDirection === "row";
+    const a_lato = accanto ? pannelli.offsetWidth + parseFloat(getComputedStyle(aula).columnGap) : 0;
     const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
-      parseFloat(contenitore.paddingRight) - bordi_l;
+      parseFloat(contenitore.paddingRight) - bordi_l - a_lato;
     const spazio_a = window.innerHeight - sopra - parseFloat(contenitore.paddingBottom) - bordi_a;
     for (let volta = 0; volta < 3; volta++) {
       const misura = schermo.getBoundingClientRect();
@@ -92,6 +98,8 @@
           attuale <= CARATTERE_MINIMO) break;
       terminale.options.fontSize = Math.max(CARATTERE_MINIMO, attuale - 0.25);
     }
+    // Il codice accanto è alto quanto il terminale.
+    if (pannelli) pannelli.style.height = accanto ? riquadro.offsetHeight + "px" : "";
     // Il telefono in piedi: girandolo si vede la schermata intera.
     const stretto = schermo.getBoundingClientRect().width > spazio_l + 1;
     gira.hidden = !(stretto && window.innerHeight > pagina.clientWidth);
@@ -169,7 +177,10 @@
     return false;
   });
   document.addEventListener("keydown", function (evento) {
-    if (finita || evento.target instanceof HTMLButtonElement) return;
+    if (finita) return;
+    // Su un pulsante Invio e Spazio sono suoi; gli altri tasti vanno alla lezione.
+    if (evento.target instanceof HTMLButtonElement &&
+        (evento.key === "Enter" || evento.key === " ")) return;
     const cosa = che_tasto(evento);
     if (cosa === "browser") return;
     trattieni(evento, cosa);
@@ -223,6 +234,11 @@
     if (evento.pointerType !== "mouse") evento.preventDefault();
   });
 
+  // I pulsanti dei pannelli rendono subito la tastiera alla lezione.
+  window.addEventListener("aula-tastiera", function () {
+    if (!finita) terminale.focus();
+  });
+
   // Un clic altrove nella pagina non toglie i tasti alla lezione.
   document.addEventListener("pointerup", function (evento) {
     if (finita || evento.target.closest("button, a, input, select, textarea, summary")) return;
@@ -232,7 +248,9 @@
   // Lo standard output, byte per byte: il messaggio della pausa segue il tab
   // che chiude la schermata, senza aspettare la fine della riga.
   function scrivi_byte(byte) {
-    if (byte !== null) terminale.write(new Uint8Array([byte]));
+    if (byte === null) return;
+    terminale.write(new Uint8Array([byte]));
+    if (window.aula) window.aula.byte(byte);
   }
 
   window.Module = {
@@ -257,6 +275,7 @@
     puntatori: {
       pulisci: function () {
         terminale.write("\x1b[H\x1b[2J");
+        if (window.aula) window.aula.pulito();
       },
       tasto: function () {
         // Quando il messaggio della prima pausa è sul terminale: serve a
