@@ -12,6 +12,15 @@ import threading
 import time
 
 
+def ferma(processo, secondi=10):
+    """Aspetta la fine del processo; se non finisce, lo uccide."""
+    try:
+        processo.wait(timeout=secondi)
+    except subprocess.TimeoutExpired:
+        processo.kill()
+        processo.wait()
+
+
 def trova_chromium():
     for nome in ("chromium", "chromium-browser", "google-chrome"):
         percorso = shutil.which(nome)
@@ -134,11 +143,7 @@ class chromium:
             self.invia("Browser.close", sessione=False, secondi=5)
         except RuntimeError:
             pass
-        try:
-            self.processo.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.processo.kill()
-            self.processo.wait()
+        ferma(self.processo)
         shutil.rmtree(self.profilo, ignore_errors=True)
 
     def __enter__(self):

@@ -26,6 +26,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
+from chromium import ferma  # noqa: E402
 from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, esito,  # noqa: E402
                           passi_del_codice, schermate)
 from web_chromium import AULA, FINE_IN_VISTA, LEGGI_RIGHE, righe_attese  # noqa: E402
@@ -111,11 +112,7 @@ class firefox:
             self.ciclo.run_until_complete(asyncio.wait_for(self.ws.close(), 10))
         except Exception:  # pylint: disable=broad-except
             pass
-        try:
-            self.processo.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.processo.kill()
-            self.processo.wait()
+        ferma(self.processo)
         self.ciclo.close()
         shutil.rmtree(self.profilo, ignore_errors=True)
 
@@ -173,11 +170,7 @@ class webkit:
             pass
         for processo in (self.driver, self.schermo):
             processo.terminate()
-            try:
-                processo.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                processo.kill()
-                processo.wait()
+            ferma(processo)
 
 
 def lezione_intera(b, pagina, lezione, sorgente):
