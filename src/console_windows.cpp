@@ -1,7 +1,8 @@
 // Console su Windows, con le funzioni della console stessa: nessun
 // interprete dei comandi, nessun processo avviato. Funziona anche dove il
-// prompt dei comandi è disattivato, ed è uguale nella console classica, in
-// Windows Terminal e in quella di Wine. Il modo della console non si cambia:
+// prompt dei comandi è disattivato. Usa solo funzioni che la console
+// classica, Windows Terminal e quella di Wine hanno tutte (provata solo in
+// quella di Wine). Il modo della console non si cambia:
 // Ctrl+C e la finestra chiusa fanno quel che fanno per ogni programma.
 #include <bitset>
 #include <cstdio>
