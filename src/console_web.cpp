@@ -1,6 +1,6 @@
 // Console nel browser (Emscripten). Il terminale è xterm.js, nella pagina:
-// "cls" lo pulisce e "pause" aspetta un tasto, cioè un evento onData del
-// terminale, senza girare a vuoto (Asyncify). Il resto sta in web/lezione.js.
+// "cls" lo pulisce e "pause" aspetta un tasto, che la pagina conta, senza
+// girare a vuoto (Asyncify). Il resto sta in web/lezione.js.
 #include <emscripten.h>
 
 #include "console_piattaforma.h"

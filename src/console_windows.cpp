@@ -131,13 +131,13 @@ bool pressione(const INPUT_RECORD &evento)
         return false;
     const KEY_EVENT_RECORD &tasto = evento.Event.KeyEvent;
     const std::size_t codice = tasto.wVirtualKeyCode & 0xff;
-    if (tasto.bKeyDown) {
-        if (codice != 0 && tasti_giu.test(codice))
-            return false;
-        if (codice != 0)
-            tasti_giu.set(codice);
-    } else {
+    if (!tasto.bKeyDown) {
         tasti_giu.reset(codice);
+    } else if (codice != 0) {
+        // Senza codice (un carattere incollato) non c'è tasto da tenere giù.
+        if (tasti_giu.test(codice))
+            return false;
+        tasti_giu.set(codice);
     }
     return e_un_tasto(evento);
 }

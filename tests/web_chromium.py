@@ -542,7 +542,7 @@ class prova_accessibile(prova_pagina):
 AULA = """(() => {
   const passo = document.querySelector('#sorgente [aria-current="step"]');
   const fuori = Array.from(document.querySelectorAll('#pannelli, #memoria'))
-    .map(e => e.innerText + ' ' + e.textContent).join(' ');
+    .map(e => e.textContent).join(' ');
   const righe = Array.from(document.querySelectorAll('#memoria-in-parole tr'))
     .map(r => Array.from(r.cells).map(c => c.textContent));
   const frecce = Array.from(document.querySelectorAll('#frecce path.freccia'))

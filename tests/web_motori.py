@@ -15,7 +15,6 @@ import asyncio
 import glob
 import json
 import os
-import re
 import shutil
 import socket
 import subprocess
@@ -27,9 +26,8 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from chromium import ferma  # noqa: E402
-from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, esito,  # noqa: E402
-                          passi_del_codice, schermate)
-from web_chromium import AULA, FINE_IN_VISTA, LEGGI_RIGHE, righe_attese  # noqa: E402
+from trascrizione import esito, passi_del_codice  # noqa: E402
+from web_chromium import AULA, prova_pagina  # noqa: E402
 
 # I tasti di WebDriver, uno diverso per pausa.
 TASTI = [("freccia giù", "\ue015"), ("F5", "\ue035"), ("Pag giù", "\ue00f"),
@@ -173,58 +171,35 @@ class webkit:
             ferma(processo)
 
 
-def lezione_intera(b, pagina, lezione, sorgente):
-    errori = []
-    attese = [righe_attese(s) for s in schermate(lezione)]
-    passi = passi_del_codice(sorgente)
+class prova_motore(prova_pagina):
+    """La lezione intera in un browser guidato da WebDriver: le attese e le
+    letture del terminale sono quelle della prova in Chromium."""
 
-    def numero_schermata():
-        righe = [INDIRIZZO.sub(INDIRIZZO_ATTESO, r).rstrip() for r in b.valuta(LEGGI_RIGHE)]
-        for numero, righe_attese_qui in enumerate(attese, start=1):
-            if righe == righe_attese_qui:
-                return numero
-        return 0
+    def __init__(self, browser, pagina, lezione, sorgente):
+        super().__init__(browser, pagina, lezione)
+        self.passi = passi_del_codice(sorgente)
 
-    def attendi(numero, secondi=20):
-        limite = time.monotonic() + secondi
-        while time.monotonic() < limite:
-            if numero_schermata() == numero:
-                time.sleep(0.3)
-                if numero_schermata() == numero:
-                    return True
-            time.sleep(0.05)
-        errori.append(f"schermata {numero} mai arrivata; sul terminale:\n" +
-                      "\n".join(b.valuta(LEGGI_RIGHE)))
-        return False
-
-    b.vai("file://" + pagina)
-    indirizzi = {}
-    for numero, (nome, tasto) in enumerate(TASTI, start=1):
-        if not attendi(numero):
-            return errori
-        aula = b.valuta(AULA)
-        if aula["passo"] != passi[numero - 1]:
-            errori.append(f"schermata {numero}: il passo segnato è\n{aula['passo']}")
-        if numero == 3:
-            testo = "\n".join(b.valuta(LEGGI_RIGHE))
-            indirizzi = dict(re.findall(r"indirizzo &(\w+) = (\S+)", testo))
-            nella_memoria = {r[0]: r[2] for r in aula["righe"]}
-            if len(indirizzi) != 4 or nella_memoria != indirizzi:
-                errori.append(f"indirizzi: terminale {indirizzi}, memoria {nella_memoria}")
-        b.premi(tasto)
-        if numero < 7 and not attendi(numero + 1):
-            errori.append(f"dopo {nome} alla pausa {numero}")
-            return errori
-    limite = time.monotonic() + 10
-    while not b.valuta(FINE_IN_VISTA) and time.monotonic() < limite:
-        time.sleep(0.05)
-    if not b.valuta(FINE_IN_VISTA):
-        errori.append("nessuna riga di fine dopo l'ultimo tasto")
-    if numero_schermata() != 7:
-        errori.append("l'ultima schermata non è rimasta")
-    if b.valuta("document.activeElement.id") != "ricomincia":
-        errori.append("alla fine Ricomincia non ha la tastiera")
-    return errori
+    def esegui(self):
+        self.apri()
+        for numero, (nome, tasto) in enumerate(TASTI, start=1):
+            aula = self.b.valuta(AULA)
+            if aula["passo"] != self.passi[numero - 1]:
+                self.errore(f"schermata {numero}: il passo segnato è\n{aula['passo']}")
+            if numero == 3:
+                indirizzi = self.controlla_indirizzi()
+                nella_memoria = {r[0]: r[2] for r in aula["righe"]}
+                if len(indirizzi) != 4 or nella_memoria != indirizzi:
+                    self.errore(f"indirizzi: terminale {indirizzi}, memoria {nella_memoria}")
+            self.b.premi(tasto)
+            if numero < 7 and not self.attendi_schermata(numero + 1):
+                self.errore(f"dopo {nome} alla pausa {numero}")
+                return
+        if not self.attendi_fine():
+            self.errore("nessuna riga di fine dopo l'ultimo tasto")
+        if self.schermata_numero() != 7:
+            self.errore("l'ultima schermata non è rimasta")
+        if self.b.valuta("document.activeElement.id") != "ricomincia":
+            self.errore("alla fine Ricomincia non ha la tastiera")
 
 
 def main():
@@ -244,10 +219,11 @@ def main():
         pagina = shutil.copy(os.path.join(a.cartella, "puntatori.html"), vuota)
         browser = firefox() if a.prova == "firefox" else webkit()
         try:
-            errori = lezione_intera(browser, pagina, lezione, sorgente)
+            p = prova_motore(browser, pagina, lezione, sorgente)
+            p.esegui()
         finally:
             browser.chiudi()
-    return esito(errori)
+    return esito(p.errori)
 
 
 if __name__ == "__main__":

@@ -220,8 +220,8 @@ window.aula = (function () {
       pannello.hidden = !pannello.hidden;
       pulsante.setAttribute("aria-pressed", String(!pannello.hidden));
       pannelli.hidden = codice.hidden && memoria.hidden;
+      // Il terminale si riadatta, e le frecce si ridisegnano.
       window.dispatchEvent(new Event("resize"));
-      disegna();
       segna_passo(schermata);
       window.dispatchEvent(new Event("aula-tastiera"));
     });

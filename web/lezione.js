@@ -141,17 +141,17 @@
     return ricarica || indietro || trattenuti.has(evento.key);
   }
 
-  // Che cosa fa la pagina di un tasto premuto:
-  //   "tasto"      vale un tasto della lezione;
-  //   "browser"    è del browser (zoom, stampa, cerca, schermo intero...)
-  //                o un modificatore da solo: né trattenuto né contato;
-  //   "ripetuto"   un tasto tenuto giù che si ripete: non conta.
   // Shift, Ctrl, Alt, i blocchi da soli non sono un tasto.
   const modificatori = new Set([
     "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Fn", "FnLock", "Hyper",
     "Super", "CapsLock", "NumLock", "ScrollLock",
   ]);
 
+  // Che cosa fa la pagina di un tasto premuto:
+  //   "tasto"      vale un tasto della lezione;
+  //   "browser"    è del browser (zoom, stampa, cerca, schermo intero...)
+  //                o un modificatore da solo: né trattenuto né contato;
+  //   "ripetuto"   un tasto tenuto giù che si ripete: non conta.
   function che_tasto(evento) {
     if (modificatori.has(evento.key)) return "browser";
     if (evento.repeat) return "ripetuto";
