@@ -389,6 +389,11 @@ class prova_gesti(prova_pagina):
     def avanza_di(self, quante, nome, fai):
         prima = self.schermata_numero()
         fai()
+        # La schermata attesa può tardare (il browser disegna quando può);
+        # poi deve restare quella, senza andare oltre.
+        limite = time.monotonic() + (5 if quante else 0.5)
+        while self.schermata_numero() != prima + quante and time.monotonic() < limite:
+            time.sleep(0.05)
         time.sleep(0.5)
         dopo = self.schermata_numero()
         if dopo != prima + quante:
