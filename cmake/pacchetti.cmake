@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_VENDOR "I.T.I.S. Corvandi")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lezione da terminale sulle variabili puntatore")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Una lezione per il corso serale di informatica, in sette schermate: una\n"
+  "Una lezione per il corso serale di informatica, a schermate: una\n"
   "variabile intera e tre puntatori con un livello di indirezione in più\n"
   "ciascuno, i loro indirizzi, la catena dei puntatori e la variabile letta\n"
   "con uno, due e tre asterischi. Un tasto per schermata.")
@@ -45,9 +45,9 @@ include(CPack)
 
 # cpack con la umask di Debian: anche i permessi scritti nell'archivio
 # attorno ai file non dipendono da chi compila, e due build danno lo stesso
-# pacchetto byte per byte.
+# pacchetto byte per byte. In UTC: le date di uno .zip sono nell'ora locale.
 add_custom_target(pacchetto
-  COMMAND sh -c "umask 022 && exec \"$0\" -G ${generatore_pacchetto}" ${CMAKE_CPACK_COMMAND}
+  COMMAND sh -c "umask 022 && TZ=UTC exec \"$0\" -G ${generatore_pacchetto}" ${CMAKE_CPACK_COMMAND}
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   COMMENT "Faccio il pacchetto ${generatore_pacchetto}"
   VERBATIM)

@@ -17,10 +17,28 @@ versione=$(sed -n 's/^project(puntatori VERSION \([0-9.]*\).*/\1/p' CMakeLists.t
 fallito() { echo "ERRORE: $*" >&2; exit 1; }
 # Il Python di Debian, con pefile.
 python=/usr/bin/python3
+# Le versioni più vecchie che il .deb promette: glibc di Debian 12 e di
+# Ubuntu 22.04, libstdc++ di GCC 12.
+glibc_minima=2.34
+glibcxx_minima=3.4.30
 
 echo "== La pagina di manuale"
 avvisi=$(groff -man -ww -z pacchetti/puntatori.1.in 2>&1)
 [ -z "$avvisi" ] || fallito "groff: $avvisi"
+
+echo "== Il .deb con i CXXFLAGS di dpkg-buildflags, da due cartelle fuori dai sorgenti"
+fuori=$(mktemp -d)
+(
+    export SOURCE_DATE_EPOCH=1797206400
+    eval "$(dpkg-buildflags --export=sh)"
+    for cartella in "$fuori/uno" "$fuori/altra/build"; do
+        cmake -S . -B "$cartella" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
+        cmake --build "$cartella" --target pacchetto > /dev/null
+    done
+)
+cmp "$fuori/uno/puntatori_${versione}_amd64.deb" "$fuori/altra/build/puntatori_${versione}_amd64.deb" ||
+    fallito "con dpkg-buildflags il .deb dipende dalla cartella di build"
+rm -rf "$fuori"
 
 echo "== Il .deb, due volte: cartelle e umask diverse, lo stesso SOURCE_DATE_EPOCH"
 fai_deb() { # cartella umask
@@ -47,8 +65,13 @@ estratto=$(mktemp -d)
 dpkg-deb -x "$deb" "$estratto"
 desktop=$(find "$estratto/usr/share/applications" -name '*.desktop')
 desktop-file-validate "$desktop" || fallito "desktop-file-validate: $desktop"
-appstreamcli validate --no-net "$estratto"/usr/share/metainfo/*.metainfo.xml ||
-    fallito "appstreamcli validate"
+# Solo note (I:), né errori né avvisi, anche per le versioni più pignole.
+validazione=$(appstreamcli validate --pedantic --no-net "$estratto"/usr/share/metainfo/*.metainfo.xml 2>&1) ||
+    fallito "appstreamcli validate: $validazione"
+echo "$validazione"
+if echo "$validazione" | grep -E '^[[:space:]]*[EW]:'; then
+    fallito "appstreamcli validate --pedantic dà errori o avvisi"
+fi
 icona=$(sed -n 's/^Icon=//p' "$desktop")
 for formato in scalable/apps/$icona.svg 48x48/apps/$icona.png; do
     [ -s "$estratto/usr/share/icons/hicolor/$formato" ] || fallito "manca l'icona $formato"
@@ -57,11 +80,26 @@ cmp "$estratto/usr/share/doc/puntatori/examples/main.cpp" src/main.cpp ||
     fallito "il sorgente della lezione non è nel .deb"
 readelf -W --dyn-syms "$estratto/usr/bin/puntatori" | grep -q '__stack_chk_fail' ||
     fallito "il programma non ha la pila protetta"
+# Un programma compilato su un sistema più nuovo chiede versioni che Debian
+# 12 e Ubuntu 22.04 non hanno, e lì il .deb non si installa.
+versione_massima() { # prefisso
+    objdump -T "$estratto/usr/bin/puntatori" | grep -oE "\b$1[0-9.]+" | sed "s/^$1//" | sort -V | tail -n 1
+}
+for richiesta in "GLIBC_ $glibc_minima" "GLIBCXX_ $glibcxx_minima"; do
+    set -- $richiesta
+    usata=$(versione_massima "$1")
+    [ -n "$usata" ] || fallito "nessun simbolo $1 nel programma"
+    [ "$(printf '%s\n%s\n' "$usata" "$2" | sort -V | tail -n 1)" = "$2" ] ||
+        fallito "il programma chiede $1$usata, più nuova di $1$2: i pacchetti si fanno su Debian 12"
+done
 manuale=$(LANG=C.UTF-8 MANWIDTH=80 man -l "$estratto/usr/share/man/man1/puntatori.1.gz" 2>/dev/null)
 if echo "$manuale" | grep -nE -- '[[:alpha:]](-|‐)$'; then
     fallito "il manuale va a capo spezzando una parola"
 fi
 echo "$manuale" | grep -q 'continuare \. \. \.' || fallito "il messaggio del manuale è spezzato"
+for tipo in 'int \*)' 'int \*\*)' 'int \*\*\*)'; do
+    echo "$manuale" | grep -q "($tipo" || fallito "il manuale spezza il tipo ($tipo a fine riga"
+done
 rm -rf "$estratto"
 
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
@@ -81,11 +119,16 @@ for resto in /usr/bin/puntatori /usr/share/man/man1/puntatori.1.gz /usr/share/do
     [ ! -e "$resto" ] || fallito "resta $resto"
 done
 
-echo "== Lo .zip per Windows"
-cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
-cmake --build build-zip --target pacchetto
+echo "== Lo .zip per Windows, due volte: con l'ora di Roma (scritta per POSIX, senza tzdata) e in UTC"
+for fuso in CET-1CEST,M3.5.0,M10.5.0/3 UTC; do
+    cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
+    rm -f "build-zip/puntatori-${versione}-win64.zip"
+    TZ=$fuso cmake --build build-zip --target pacchetto
+    cp "build-zip/puntatori-${versione}-win64.zip" "build-zip/fuso-${fuso%%[-,]*}.zip"
+done
 zip="build-zip/puntatori-${versione}-win64.zip"
 [ -f "$zip" ] || fallito "manca $zip"
+cmp build-zip/fuso-CET.zip build-zip/fuso-UTC.zip || fallito "lo .zip dipende dal fuso orario"
 $python - "$zip" "puntatori-${versione}-win64" "$versione" <<'FINE'
 import io, sys, zipfile
 import pefile
@@ -106,6 +149,9 @@ with zipfile.ZipFile(archivio) as z:
             sys.exit("main.cpp nello .zip non è il sorgente della lezione")
     if b"MIT License" not in z.read(cartella + "/LICENSE.txt"):
         sys.exit("LICENSE.txt non è la licenza MIT")
+    titolo, sottolineatura = z.read(cartella + "/LEGGIMI.txt").decode("utf-8-sig").split("\r\n")[:2]
+    if versione not in titolo or sottolineatura != "=" * len(titolo):
+        sys.exit(f"il titolo di LEGGIMI.txt non è sottolineato per intero: {titolo!r} {sottolineatura!r}")
     exe = pefile.PE(data=z.read(cartella + "/puntatori.exe"))
 
 # La versione, letta con un lettore vero del formato PE.
@@ -120,6 +166,12 @@ for chiave in ("ProductName", "CompanyName", "FileDescription", "FileVersion", "
 if stringhe["ProductVersion"] != versione or stringhe["ProductName"] != "puntatori":
     sys.exit(f"versione del .exe sbagliata: {stringhe}")
 risorse = {voce.id: voce for voce in exe.DIRECTORY_ENTRY_RESOURCE.entries}
+# Ogni risorsa è dichiarata in italiano (0x0410), come le sue parole.
+for tipo in risorse.values():
+    for voce in tipo.directory.entries:
+        for lingua in voce.directory.entries:
+            if (lingua.data.lang, lingua.data.sublang) != (0x10, 0x01):
+                sys.exit(f"risorsa {tipo.id}/{voce.id} in lingua {lingua.id:#06x}, non italiana")
 if pefile.RESOURCE_TYPE["RT_GROUP_ICON"] not in risorse:
     sys.exit("il .exe non ha l'icona")
 manifesti = risorse.get(pefile.RESOURCE_TYPE["RT_MANIFEST"])
