@@ -3,6 +3,7 @@
 // Qui, e solo qui, si tocca il terminale: ogni via d'uscita lo rimette
 // com'era (fine della pausa, Ctrl+C, SIGTERM, finestra chiusa, Ctrl+Z), e un
 // programma in background non tocca mai il terminale della shell.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -72,6 +73,20 @@ template <std::size_t n> void scrivi(const char (&testo)[n])
     }
 }
 
+// Dai gestori dei segnali: scrive solo se il terminale lo prende entro 100
+// ms. Con l'uscita sospesa (Ctrl+S, tcflow) write() aspetterebbe la ripresa
+// con i segnali di fine bloccati, e Ctrl+C non chiuderebbe più.
+template <std::size_t n> void scrivi_se_pronto(const char (&testo)[n])
+{
+    fd_set scrivibili;
+    FD_ZERO(&scrivibili);
+    FD_SET(STDOUT_FILENO, &scrivibili);
+    struct timeval limite {};
+    limite.tv_usec = 100 * 1000;
+    if (select(STDOUT_FILENO + 1, nullptr, &scrivibili, nullptr, &limite) == 1)
+        scrivi(testo);
+}
+
 // Solo il gruppo in primo piano può cambiare il terminale: da sfondo lo
 // cambieremmo alla shell, o saremmo fermati (SIGTTOU).
 bool in_primo_piano()
@@ -107,13 +122,19 @@ void prendi_terminale()
         scrivi(incollato_si);
 }
 
-void rendi_terminale()
+// da_segnale: chiamata da un gestore, che non deve mai restare bloccato.
+// tcsetattr() con TCSANOW non aspetta l'uscita: i modi tornano comunque.
+void rendi_terminale(bool da_segnale = false)
 {
     if (!terminale_nostro)
         return;
     if (in_primo_piano()) {
-        if (con_sequenze && con_incollato)
-            scrivi(incollato_no);
+        if (con_sequenze && con_incollato) {
+            if (da_segnale)
+                scrivi_se_pronto(incollato_no);
+            else
+                scrivi(incollato_no);
+        }
         tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni_originali);
     }
     terminale_nostro = 0;
@@ -122,7 +143,7 @@ void rendi_terminale()
 extern "C" void alla_fine(int segnale)
 {
     uscendo = 1;
-    rendi_terminale();
+    rendi_terminale(true);
     struct sigaction predefinita {};
     predefinita.sa_handler = SIG_DFL;
     sigaction(segnale, &predefinita, nullptr);
@@ -134,7 +155,7 @@ extern "C" void alla_fine(int segnale)
 extern "C" void alla_sospensione(int)
 {
     const int errno_salvato = errno;
-    rendi_terminale();
+    rendi_terminale(true);
 
     // Ctrl+Z: ci si ferma davvero, col terminale restituito alla shell.
     struct sigaction predefinita {};
@@ -254,15 +275,19 @@ class ingresso : public sorgente_byte {
 
   private:
     // 1 c'è da leggere, 0 il tempo è finito, -1 l'attesa stessa non va.
-    static int attendi(int millisecondi)
+    // Interrotta da un segnale (Ctrl+Z, fg), riprende fino alla stessa
+    // scadenza: quel che è arrivato intanto è in coda, ed è in tempo.
+    int attendi(int millisecondi)
     {
+        const long long scadenza = adesso_ms() + millisecondi;
         for (;;) {
             fd_set leggibili;
             FD_ZERO(&leggibili);
             FD_SET(STDIN_FILENO, &leggibili);
+            const long long resta = millisecondi < 0 ? 0 : std::max(0LL, scadenza - adesso_ms());
             struct timeval limite {};
-            limite.tv_sec = millisecondi / 1000;
-            limite.tv_usec = (millisecondi % 1000) * 1000;
+            limite.tv_sec = static_cast<time_t>(resta / 1000);
+            limite.tv_usec = static_cast<suseconds_t>((resta % 1000) * 1000);
             const int pronti = select(STDIN_FILENO + 1, &leggibili, nullptr, nullptr,
                                       millisecondi < 0 ? nullptr : &limite);
             if (pronti >= 0)
@@ -361,14 +386,15 @@ void attendi_tasto(void (*invito)())
 }
 
 // Alla fine della lezione quel che resta di un incollato, di un lettore di
-// codici a barre o di tasti premuti in più si butta, anche quel che sta
-// ancora arrivando: non deve arrivare alla shell come comandi.
+// codici a barre, di tasti premuti in più o del tasto dell'ultima pausa
+// ancora giù si butta, anche quel che sta ancora arrivando: non deve
+// arrivare alla shell come comandi.
 void scarta_ingresso()
 {
     if (!in_primo_piano())
         return;
     col_terminale(false, [] {
-        lettore().scarta_fino_al_silenzio(attesa_seguito_ms);
+        lettore().scarta_alla_fine();
         if (in_primo_piano())
             tcflush(STDIN_FILENO, TCIFLUSH);
     });

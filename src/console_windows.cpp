@@ -4,13 +4,16 @@
 // classica, Windows Terminal e quella di Wine hanno tutte (provata solo in
 // quella di Wine). Il modo della console non si cambia:
 // Ctrl+C e la finestra chiusa fanno quel che fanno per ogni programma.
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include <windows.h>
 
 #include "console_piattaforma.h"
+#include "tasto.h"
 
 namespace {
 
@@ -119,34 +122,101 @@ bool e_un_tasto(const INPUT_RECORD &evento)
 // Vale da una pausa all'altra.
 std::bitset<256> tasti_giu;
 
-// Aggiorna i tasti giù; vero se l'evento è un tasto premuto da una persona.
-bool pressione(const INPUT_RECORD &evento)
+enum class genere {
+    niente,      // rilascio, modificatore, mouse, fuoco, finestra, menu
+    tasto,       // la pressione di un tasto
+    ripetizione, // di nuovo giù un tasto già giù
+};
+
+// Aggiorna i tasti giù e dice che cos'è l'evento.
+genere classifica(const INPUT_RECORD &evento)
 {
     if (evento.EventType == FOCUS_EVENT) {
         // Fuori dalla finestra i rilasci non arrivano: si ricomincia da capo.
         tasti_giu.reset();
-        return false;
+        return genere::niente;
     }
     if (evento.EventType != KEY_EVENT)
-        return false;
+        return genere::niente;
     const KEY_EVENT_RECORD &tasto = evento.Event.KeyEvent;
     const std::size_t codice = tasto.wVirtualKeyCode & 0xff;
+    bool gia_giu = false;
     if (!tasto.bKeyDown) {
         tasti_giu.reset(codice);
     } else if (codice != 0) {
         // Senza codice (un carattere incollato) non c'è tasto da tenere giù.
-        if (tasti_giu.test(codice))
-            return false;
+        gia_giu = tasti_giu.test(codice);
         tasti_giu.set(codice);
     }
-    return e_un_tasto(evento);
+    if (!e_un_tasto(evento))
+        return genere::niente;
+    return gia_giu ? genere::ripetizione : genere::tasto;
 }
 
-bool leggi_evento(HANDLE ingresso, INPUT_RECORD &evento)
+// Il tasto come lo confronta la regola delle ripetizioni: codice e carattere.
+// Da un terminale (la console di Wine, una console remota) un tasto tenuto
+// arriva come pressioni e rilasci ripetuti: sono le sue copie.
+std::string identita(const INPUT_RECORD &evento)
 {
-    DWORD letti = 0;
-    return ReadConsoleInputW(ingresso, &evento, 1, &letti) && letti == 1;
+    const KEY_EVENT_RECORD &tasto = evento.Event.KeyEvent;
+    return std::to_string(tasto.wVirtualKeyCode) + ':' + std::to_string(tasto.uChar.UnicodeChar);
 }
+
+// Millisecondi da un orologio che va solo avanti.
+long long adesso_ms()
+{
+    static LARGE_INTEGER frequenza = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER ora;
+    QueryPerformanceCounter(&ora);
+    return ora.QuadPart * 1000 / frequenza.QuadPart;
+}
+
+// Gli eventi della console, letti a blocchi: un incollato lungo arriva come
+// migliaia di eventi, e leggerli uno per attesa fermerebbe la lezione per
+// secondi. Il momento d'arrivo di un evento è quello della lettura che lo
+// trova.
+class coda_eventi {
+  public:
+    // Il prossimo evento, se arriva entro la scadenza (-1: senza limite).
+    // false anche se l'ingresso non si legge.
+    bool prossimo(INPUT_RECORD &evento, long long scadenza)
+    {
+        if (letti_ == quanti_) {
+            const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+            const long long resta = scadenza < 0 ? 0 : scadenza - adesso_ms();
+            const DWORD attesa = scadenza < 0 ? INFINITE
+                                 : resta > 0  ? static_cast<DWORD>(resta)
+                                              : 0;
+            if (WaitForSingleObject(ingresso, attesa) != WAIT_OBJECT_0)
+                return false;
+            letti_ = quanti_ = 0;
+            if (!ReadConsoleInputW(ingresso, eventi_, capienza, &quanti_) || quanti_ == 0)
+                return false;
+            arrivo_ = adesso_ms();
+        }
+        evento = eventi_[letti_++];
+        return true;
+    }
+    long long arrivo() const
+    {
+        return arrivo_;
+    }
+
+  private:
+    static const DWORD capienza = 512;
+    INPUT_RECORD eventi_[capienza];
+    DWORD quanti_ = 0;
+    DWORD letti_ = 0;
+    long long arrivo_ = 0;
+};
+
+// Per tutta la lezione: le ripetizioni si riconoscono da una pausa all'altra.
+coda_eventi coda;
+regola_ripetizioni ripetizioni;
 
 } // namespace
 
@@ -175,19 +245,54 @@ void leggi_un_byte()
 void attendi_tasto(void (*invito)())
 {
     invito();
-    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     INPUT_RECORD evento;
-    while (leggi_evento(ingresso, evento) && !pressione(evento)) {
+    for (;;) {
+        // Finché può arrivare una copia del tasto di prima si aspetta con la
+        // scadenza; se non arriva nulla il tasto è stato lasciato.
+        const long long scadenza = ripetizioni.scadenza();
+        if (!coda.prossimo(evento, scadenza)) {
+            // Senza limite e niente: l'ingresso non si legge, non si aspetta.
+            if (scadenza < 0)
+                return;
+            ripetizioni.silenzio();
+            continue;
+        }
+        const genere g = classifica(evento);
+        if (g == genere::ripetizione)
+            ripetizioni.segue(identita(evento), coda.arrivo());
+        else if (g == genere::tasto && ripetizioni.conta(identita(evento), coda.arrivo()))
+            break;
     }
     // Quel che arriva insieme al tasto è suo: un incollato, i tasti premuti
     // mentre la schermata si scriveva. I tasti di una persona arrivano dopo.
-    while (WaitForSingleObject(ingresso, attesa_coda_ms) == WAIT_OBJECT_0 &&
-           leggi_evento(ingresso, evento))
-        pressione(evento);
+    // Solo tasti e testo allungano il tasto: mouse, fuoco, finestra e menu si
+    // leggono e si buttano.
+    long long ultimo = coda.arrivo();
+    while (coda.prossimo(evento, ultimo + attesa_coda_ms)) {
+        if (evento.EventType == KEY_EVENT)
+            ultimo = coda.arrivo();
+        if (classifica(evento) != genere::niente)
+            ripetizioni.segue(identita(evento), coda.arrivo());
+    }
 }
 
-// Quel che resta nella coda della console andrebbe a cmd.exe come comandi.
+// Quel che resta nella coda della console andrebbe a cmd.exe come comandi,
+// anche quel che arriva ancora: il tasto dell'ultima pausa tenuto giù, un
+// lettore di codici a barre, un tasto macro. Prima le copie del tasto
+// finché la sua ripetizione può partire, poi tutto fino al silenzio, mai
+// più di attesa_fine_massima_ms; poi la coda si svuota.
 void scarta_ingresso()
 {
+    const long long fine = adesso_ms() + attesa_fine_massima_ms;
+    long long ultima_copia = coda.arrivo();
+    INPUT_RECORD evento;
+    while (coda.prossimo(evento, std::min(ultima_copia + attesa_fine_copie_ms, fine))) {
+        if (evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown &&
+            ripetizioni.copia(identita(evento)))
+            ultima_copia = coda.arrivo();
+    }
+    long long ultimo = coda.arrivo();
+    while (coda.prossimo(evento, std::min(ultimo + attesa_seguito_ms, fine)))
+        ultimo = coda.arrivo();
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }

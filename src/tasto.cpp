@@ -5,6 +5,8 @@
 // mangiarsi il tasto dopo.
 #include "tasto.h"
 
+#include <algorithm>
+
 namespace {
 
 const unsigned char esc = 0x1b;
@@ -35,11 +37,20 @@ lettore_tasti::lettore_tasti(sorgente_byte &sorgente, bool utf8) : sorgente_(sor
 }
 
 // Il prossimo byte, se arriva entro limite_ms dal byte prima (-1: senza
-// limite). Un byte restituito vale solo se era arrivato in tempo.
+// limite).
 bool lettore_tasti::prossimo(unsigned char &byte, int limite_ms)
 {
+    return prossimo_entro(byte, limite_ms < 0 ? -1 : ultimo_arrivo_ + limite_ms);
+}
+
+// Il prossimo byte, se arriva entro quel momento (-1: senza limite). Un
+// byte restituito vale solo se era arrivato in tempo.
+bool lettore_tasti::prossimo_entro(unsigned char &byte, long long scadenza)
+{
+    if (fine_lettura_ >= 0)
+        scadenza = scadenza < 0 ? fine_lettura_ : std::min(scadenza, fine_lettura_);
     if (sospeso_) {
-        if (limite_ms >= 0 && arrivo_sospeso_ - ultimo_arrivo_ > limite_ms)
+        if (scadenza >= 0 && arrivo_sospeso_ > scadenza)
             return false;
         sospeso_ = false;
         byte = byte_sospeso_;
@@ -47,9 +58,9 @@ bool lettore_tasti::prossimo(unsigned char &byte, int limite_ms)
         ultimo_arrivo_ = arrivo_sospeso_;
     } else {
         int attesa = -1;
-        if (limite_ms >= 0) {
-            const long long passati = sorgente_.adesso_ms() - ultimo_arrivo_;
-            attesa = passati >= limite_ms ? 0 : static_cast<int>(limite_ms - passati);
+        if (scadenza >= 0) {
+            const long long resta = scadenza - sorgente_.adesso_ms();
+            attesa = resta <= 0 ? 0 : static_cast<int>(resta);
         }
         if (!sorgente_.leggi(byte, attesa))
             return false;
@@ -202,39 +213,67 @@ void lettore_tasti::resto_del_tasto(unsigned char byte)
     resto_utf8(byte);
 }
 
+// Un tasto intero, se il suo primo byte arriva entro quel momento (-1:
+// senza limite).
+bool lettore_tasti::tasto_entro(long long scadenza)
+{
+    tasto_.clear();
+    scaduto_ = false;
+    unsigned char byte;
+    if (!prossimo_entro(byte, scadenza))
+        return false;
+    resto_del_tasto(byte);
+    return true;
+}
+
 bool lettore_tasti::leggi_tasto()
 {
     for (;;) {
-        tasto_.clear();
-        scaduto_ = false;
-        unsigned char byte;
-        if (!prossimo(byte, -1))
-            return false;
-        const long long inizio = ultimo_arrivo_;
-        resto_del_tasto(byte);
+        // Un tasto tenuto giù: il terminale ripete gli stessi byte, senza
+        // dire che il tasto è ancora giù. Finché può arrivare una copia si
+        // aspetta con la scadenza; se non arriva nulla il tasto è stato
+        // lasciato.
+        const long long scadenza = ripetizioni_.scadenza();
+        if (!tasto_entro(scadenza)) {
+            if (scadenza < 0)
+                return false;
+            ripetizioni_.silenzio();
+            if (!tasto_entro(-1))
+                return false;
+        }
+        if (!ripetizioni_.conta(tasto_, ultimo_arrivo_))
+            continue;
+
         // Quel che arriva subito dietro (un incollato senza ESC [ 200 ~, una
         // raffica) è dello stesso tasto: non deve far correre le schermate né
         // finire alla shell dopo la lezione.
-        while (!scaduto_ && prossimo(byte, attesa_coda_ms))
+        unsigned char byte;
+        while (!scaduto_) {
+            const std::size_t inizio = tasto_.size();
+            if (!prossimo(byte, attesa_coda_ms))
+                break;
             resto_del_tasto(byte);
-
-        // Un tasto tenuto giù: il terminale ripete gli stessi byte, senza
-        // dire che il tasto è ancora giù. Vale solo la prima pressione.
-        const bool ripetizione =
-            tasto_ == precedente_ && inizio - fine_precedente_ <= attesa_ripetizione_ms;
-        precedente_ = tasto_;
-        fine_precedente_ = ultimo_arrivo_;
-        if (!ripetizione)
-            return true;
+            ripetizioni_.segue(tasto_.substr(inizio), ultimo_arrivo_);
+        }
+        return true;
     }
 }
 
-void lettore_tasti::scarta_fino_al_silenzio(int millisecondi)
+void lettore_tasti::scarta_alla_fine()
 {
+    fine_lettura_ = sorgente_.adesso_ms() + attesa_fine_massima_ms;
+    // Le copie del tasto che ha chiuso la lezione, finché la sua ripetizione
+    // automatica può ancora partire; il resto che arriva intanto si butta.
+    long long ultima_copia = ultimo_arrivo_;
+    while (tasto_entro(ultima_copia + attesa_fine_copie_ms)) {
+        if (ripetizioni_.copia(tasto_))
+            ultima_copia = ultimo_arrivo_;
+    }
+    // Poi tutto quel che arriva ancora, fino al silenzio.
     unsigned char byte;
-    ultimo_arrivo_ = sorgente_.adesso_ms();
-    while (prossimo(byte, millisecondi)) {
+    while (prossimo(byte, attesa_seguito_ms)) {
     }
     sospeso_ = false;
     tasto_.clear();
+    fine_lettura_ = -1;
 }

@@ -27,9 +27,64 @@ const int attesa_seguito_ms = 100;
 // incollato lungo può fermarsi a metà, ed è sempre un tasto solo.
 const int attesa_incollato_ms = 1000;
 
-// Lo stesso tasto di nuovo entro questo tempo è la ripetizione automatica
-// di un tasto tenuto giù, non una persona che lo preme di nuovo.
-const int attesa_ripetizione_ms = 60;
+// Lo stesso tasto di nuovo entro questo tempo dalla copia prima è la
+// ripetizione automatica di un tasto tenuto giù (la più lenta è di circa 10
+// al secondo), non una persona che lo preme di nuovo.
+const int attesa_ripetizione_ms = 100;
+
+// A fine lezione il tasto dell'ultima pausa può essere ancora giù, e la sua
+// ripetizione parte anche 660 ms dopo la pressione: le sue copie si buttano
+// finché non ne arriva nessuna per tanto così, poi tutto fino al silenzio,
+// ma mai più a lungo del massimo.
+const int attesa_fine_copie_ms = 700;
+const int attesa_fine_massima_ms = 3000;
+
+// Quando un tasto conta: la stessa regola per ogni console, che i tasti
+// arrivino come byte (POSIX) o come eventi (Windows). Una copia dell'ultimo
+// tasto è una ripetizione se arriva entro attesa_ripetizione_ms dalla copia
+// prima, o se era già in coda: chi legge in ritardo (una macchina carica, la
+// lezione ferma) trova le ripetizioni accumulate, e non sono pressioni nuove.
+// Il tempo che conta è quello della lettura che trova il tasto.
+class regola_ripetizioni {
+  public:
+    // Fino a quando aspettare una copia (sull'orologio di chi legge); -1 se
+    // il tasto di prima è già stato lasciato.
+    long long scadenza() const
+    {
+        return lasciato_ ? -1 : arrivo_ + attesa_ripetizione_ms;
+    }
+    // L'attesa fino alla scadenza è finita senza nulla in coda: il tasto di
+    // prima è stato lasciato, e una sua copia è una pressione nuova.
+    void silenzio()
+    {
+        lasciato_ = true;
+    }
+    // Un tasto letto prima della scadenza, o dopo il silenzio: vero se conta.
+    bool conta(const std::string &tasto, long long arrivo)
+    {
+        const bool copia = !lasciato_ && tasto == precedente_;
+        segue(tasto, arrivo);
+        return !copia;
+    }
+    // Il tasto è una copia dell'ultimo letto.
+    bool copia(const std::string &tasto) const
+    {
+        return tasto == precedente_;
+    }
+    // Un tasto arrivato dietro a uno che conta (un incollato, una raffica):
+    // non conta, ma le copie si confrontano con lui.
+    void segue(const std::string &tasto, long long arrivo)
+    {
+        precedente_ = tasto;
+        arrivo_ = arrivo;
+        lasciato_ = false;
+    }
+
+  private:
+    std::string precedente_;
+    long long arrivo_ = 0;
+    bool lasciato_ = true;
+};
 
 class lettore_tasti {
   public:
@@ -42,11 +97,15 @@ class lettore_tasti {
     // giù non contano. false se non arriva nessun byte.
     bool leggi_tasto();
 
-    // Butta quel che arriva finché non passano quei millisecondi di silenzio.
-    void scarta_fino_al_silenzio(int millisecondi);
+    // Dopo l'ultimo tasto: butta le sue copie finché non ne arriva nessuna
+    // per attesa_fine_copie_ms, poi tutto fino a attesa_seguito_ms di
+    // silenzio, in tutto al più attesa_fine_massima_ms.
+    void scarta_alla_fine();
 
   private:
     bool prossimo(unsigned char &byte, int limite_ms);
+    bool prossimo_entro(unsigned char &byte, long long scadenza);
+    bool tasto_entro(long long scadenza);
     bool seguito(unsigned char &byte);
     void restituisci(unsigned char byte);
     void resto_del_tasto(unsigned char byte);
@@ -68,9 +127,9 @@ class lettore_tasti {
     long long penultimo_arrivo_ = 0;
     bool scaduto_ = false;
     bool in_incollato_ = false;
-    // Il tasto di prima, per riconoscerne le ripetizioni.
-    std::string precedente_;
-    long long fine_precedente_ = 0;
+    // Oltre questo momento non si aspetta nessun byte (-1: nessun limite).
+    long long fine_lettura_ = -1;
+    regola_ripetizioni ripetizioni_;
 };
 
 #endif

@@ -57,13 +57,19 @@ volatile LONG pause_finite = 0;
 volatile LONG contate = 0;
 volatile LONG basta = 0;
 
+// Gli eventi allo stesso momento vanno nella coda insieme, come un
+// incollato.
 DWORD WINAPI metti_eventi(void *)
 {
     const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     DWORD scritti;
-    for (const a_tempo &e : in_corso->eventi) {
-        Sleep(e.dopo_ms);
-        WriteConsoleInputW(ingresso, &e.evento, 1, &scritti);
+    const std::vector<a_tempo> &eventi = in_corso->eventi;
+    for (std::size_t i = 0; i < eventi.size();) {
+        Sleep(eventi[i].dopo_ms);
+        std::vector<INPUT_RECORD> insieme = {eventi[i++].evento};
+        for (; i < eventi.size() && eventi[i].dopo_ms == 0; ++i)
+            insieme.push_back(eventi[i].evento);
+        WriteConsoleInputW(ingresso, insieme.data(), static_cast<DWORD>(insieme.size()), &scritti);
     }
     Sleep(300);
     InterlockedExchange(&contate, pause_finite);
@@ -93,6 +99,41 @@ std::vector<a_tempo> tenuto(WORD codice, DWORD primo_ritardo, int ripetizioni)
     return eventi;
 }
 
+// Un tasto tenuto giù visto da un terminale (la console di Wine, una console
+// remota): pressione e rilascio ripetuti, 33 ms l'una dall'altra.
+std::vector<a_tempo> tenuto_a_coppie(WORD codice, wchar_t carattere, DWORD primo_ritardo,
+                                     int ripetizioni)
+{
+    std::vector<a_tempo> eventi;
+    premi(eventi, 0, codice, carattere);
+    for (int i = 0; i < ripetizioni; ++i)
+        premi(eventi, i == 0 ? primo_ritardo : 33, codice, carattere);
+    return eventi;
+}
+
+// Un incollato lungo, tutto insieme nella coda, poi un tasto di una persona.
+std::vector<a_tempo> incollato_lungo(int caratteri)
+{
+    std::vector<a_tempo> eventi;
+    for (int i = 0; i < caratteri; ++i) {
+        const wchar_t c = static_cast<wchar_t>(i % 60 == 59 ? L'\r' : L'a' + i % 26);
+        premi(eventi, 0, 0, c);
+    }
+    premi(eventi, 300, 'Z', L'z');
+    return eventi;
+}
+
+// Il mouse che si muove (un evento ogni 8 ms) tra due tasti.
+std::vector<a_tempo> mouse_tra_due_tasti()
+{
+    std::vector<a_tempo> eventi;
+    premi(eventi, 0, 'A', L'a');
+    for (int i = 0; i < 40; ++i)
+        eventi.push_back({8, altro_evento(MOUSE_EVENT)});
+    premi(eventi, 8, 'B', L'b');
+    return eventi;
+}
+
 } // namespace
 
 int main()
@@ -119,6 +160,10 @@ int main()
         {"un tasto in anticipo dopo 100 ms", in_anticipo, 2},
         {"pressioni a 35 ms con un solo rilascio", tenuto('A', 35, 10), 1},
         {"tenuto dalla fine di una pausa dentro la dopo", tenuto('A', 500, 15), 1},
+        {"tenuto, come pressioni e rilasci ripetuti", tenuto_a_coppie('A', L'a', 400, 20), 2},
+        {"Invio tenuto, come pressioni e rilasci", tenuto_a_coppie(VK_RETURN, L'\r', 300, 10), 2},
+        {"il mouse tra due tasti non allunga il primo", mouse_tra_due_tasti(), 2},
+        {"un incollato di 2000 caratteri, poi un tasto", incollato_lungo(2000), 2},
         {"Shift, Ctrl, Alt, i blocchi e Windows da soli non sono tasti",
          {{0, tasto(VK_SHIFT, true)},
           {0, tasto(VK_CONTROL, true)},

@@ -28,12 +28,13 @@ int conta_tasti(const std::vector<pezzo> &pezzi, bool utf8 = true)
 }
 
 // Un tasto tenuto giù: la pressione, poi dopo il ritardo della tastiera le
-// ripetizioni, 33 ms l'una dall'altra come in X11.
-std::vector<pezzo> tenuto(const std::string &tasto, int ripetizioni)
+// ripetizioni, di norma 33 ms l'una dall'altra come in X11.
+std::vector<pezzo> tenuto(const std::string &tasto, int ripetizioni, int ogni_ms = 33,
+                          int ritardo_ms = 400)
 {
-    std::vector<pezzo> pezzi = {{0, tasto}, {400, tasto}};
+    std::vector<pezzo> pezzi = {{0, tasto}, {ritardo_ms, tasto}};
     for (int i = 1; i < ripetizioni; ++i)
-        pezzi.push_back({33, tasto});
+        pezzi.push_back({ogni_ms, tasto});
     return pezzi;
 }
 
@@ -165,24 +166,106 @@ TEST(Tasto, UnTastoTenutoGiuNonFaCorrereLaLezione)
          }(),
          3},
         {"x premuta due volte da una persona", {{0, "x"}, {persona, "x"}}, 2},
+        {"Invio, Invio appena oltre il tempo di una ripetizione",
+         {{0, "\r"}, {attesa_ripetizione_ms + 5, "\r"}},
+         2},
+        {"x tenuta, ripetizione lenta (12 al secondo)", tenuto("x", 20, 83), 2},
+        {"x tenuta, ripetizione di ssh irregolare",
+         {{0, "x"}, {400, "x"}, {8, "x"}, {58, "x"}, {12, "x"}, {55, "x"}, {33, "x"}},
+         2},
+        {"x tenuta, ritardo della tastiera breve", tenuto("x", 20, 33, 250), 2},
         {"x poi y di corsa", {{0, "x"}, {attesa_coda_ms * 3, "y"}}, 2},
+        {"x poi y a 40 ms", {{0, "x"}, {40, "y"}}, 2},
     });
 }
 
-// A fine lezione: quel che arriva ancora (un lettore di codici a barre, 15
-// ms a carattere) si butta tutto, fino al silenzio.
+// Chi legge in ritardo: la lezione ferma o senza CPU mentre i tasti
+// arrivano. Le copie dell'ultimo tasto trovate in coda sono ripetizioni; un
+// altro tasto in coda è stato premuto prima, e conta.
+TEST(Tasto, ChiLeggeInRitardoNonContaLeRipetizioniInCoda)
+{
+    struct caso_in_ritardo {
+        const char *nome;
+        std::vector<pezzo> ingresso;
+        int assente_ogni_ms; // chi legge manca 100 ms ogni tanto (0: solo l'assenza sotto)
+        long long assente_da, assente_a;
+        int tasti;
+    };
+    const std::vector<caso_in_ritardo> casi = {
+        {"x tenuta, chi legge fermo 100 ms ogni 165", tenuto("x", 60), 165, 0, 0, 2},
+        {"x tenuta lenta (15 al secondo), fermo 100 ms ogni 165", tenuto("x", 30, 67), 165, 0, 0,
+         2},
+        {"freccia tenuta, fermo 100 ms ogni 165", tenuto("\x1b[B", 60), 165, 0, 0, 2},
+        {"x tenuta, fermo 100 ms ogni 130", tenuto("x", 60), 130, 0, 0, 2},
+        {"x, poi tre sue copie in coda mentre la schermata si scrive",
+         {{0, "x"}, {150, "x"}, {150, "x"}, {150, "x"}},
+         0,
+         attesa_coda_ms + 5,
+         600,
+         1},
+        {"x, poi y in coda: premuta prima della pausa, conta",
+         {{0, "x"}, {150, "y"}},
+         0,
+         attesa_coda_ms + 5,
+         600,
+         2},
+        {"x, poi un incollato in coda, conta una volta",
+         {{0, "x"}, {150, "echo uno\r"}},
+         0,
+         attesa_coda_ms + 5,
+         600,
+         2},
+    };
+    for (const auto &c : casi) {
+        sorgente_finta sorgente(c.ingresso);
+        if (c.assente_ogni_ms > 0)
+            for (long long inizio = 20; inizio < 5000; inizio += c.assente_ogni_ms)
+                sorgente.assente(inizio, inizio + 100);
+        else
+            sorgente.assente(c.assente_da, c.assente_a);
+        lettore_tasti lettore(sorgente);
+        int tasti = 0;
+        while (lettore.leggi_tasto())
+            ++tasti;
+        EXPECT_EQ(tasti, c.tasti) << c.nome;
+    }
+}
+
+// A fine lezione: quel che arriva ancora dopo il tasto dell'ultima pausa si
+// butta tutto, anche la ripetizione di quel tasto che parte tardi, ma mai
+// per più di attesa_fine_massima_ms.
 TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
 {
-    sorgente_finta sorgente({{0, "8"}});
-    for (char cifra : std::string("012345678905\r"))
-        sorgente.aggiungi(15, static_cast<unsigned char>(cifra));
-    lettore_tasti lettore(sorgente);
-    for (int schermata = 1; schermata <= 7; ++schermata)
-        ASSERT_TRUE(lettore.leggi_tasto()) << schermata;
-    EXPECT_LT(sorgente.letti(), sorgente.quanti());
-    lettore.scarta_fino_al_silenzio(attesa_seguito_ms);
-    EXPECT_EQ(sorgente.letti(), sorgente.quanti());
-    EXPECT_FALSE(lettore.leggi_tasto());
+    // Un lettore di codici a barre, 15 ms a carattere (senza copie del primo).
+    std::vector<pezzo> codice = {{0, "9"}};
+    for (char cifra : std::string("0123456780\r"))
+        codice.push_back({15, std::string(1, cifra)});
+    std::vector<pezzo> a_lungo = tenuto("\r", 300);
+    a_lungo.push_back({persona, "dopo"});
+    struct caso_fine {
+        const char *nome;
+        std::vector<pezzo> ingresso;
+        bool letto_tutto;    // quel che resta è stato tutto letto e buttato
+        long long fine_dopo; // quando finisce, dopo l'ultimo tasto letto
+    };
+    const std::vector<caso_fine> casi = {
+        {"codice a barre", codice, true, attesa_fine_copie_ms},
+        {"Invio tenuto, ripetizione dopo 660 ms per un secondo", tenuto("\r", 30, 33, 660), true,
+         660 + 29 * 33 + attesa_fine_copie_ms},
+        {"Invio e poi x", {{0, "\r"}, {persona, "x"}}, true, attesa_fine_copie_ms},
+        {"Invio tenuto per dieci secondi: mai oltre il massimo", a_lungo, false,
+         attesa_fine_massima_ms},
+    };
+    for (const auto &c : casi) {
+        sorgente_finta sorgente(c.ingresso);
+        lettore_tasti lettore(sorgente);
+        ASSERT_TRUE(lettore.leggi_tasto()) << c.nome;
+        const long long inizio = sorgente.adesso_ms();
+        lettore.scarta_alla_fine();
+        EXPECT_EQ(sorgente.letti() == sorgente.quanti(), c.letto_tutto) << c.nome;
+        EXPECT_LE(sorgente.adesso_ms() - inizio, attesa_fine_massima_ms) << c.nome;
+        EXPECT_GE(sorgente.adesso_ms() - inizio, c.fine_dopo - attesa_coda_ms) << c.nome;
+    }
 }
 
 } // namespace

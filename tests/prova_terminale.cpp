@@ -1,5 +1,6 @@
 // Il programma vero in un pseudo-terminale: schermo pulito, messaggio della
 // pausa, un tasto per schermata, e il terminale sempre rimesso com'era.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -17,6 +18,13 @@
 #include "terminale.h"
 
 namespace {
+
+// Dentro una tabella di casi: uno che fallisce lo dice, e si prova il dopo.
+#define O_AL_CASO_DOPO(condizione, messaggio)                                                      \
+    if (const ::testing::AssertionResult esito_caso{condizione}; !esito_caso) {                    \
+        ADD_FAILURE() << #condizione << ": " << esito_caso.message() << messaggio;                 \
+        continue;                                                                                  \
+    }
 
 const std::string pulisci = "\x1b[H\x1b[2J";
 // Durante la pausa un testo incollato arriva tra ESC [ 200 ~ e ESC [ 201 ~.
@@ -101,11 +109,11 @@ TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
         come.ambiente = {caso.voce};
         terminale t(come);
         for (int schermata = 1; schermata <= 7; ++schermata) {
-            ASSERT_TRUE(fermo_alla_pausa(t, schermata));
+            O_AL_CASO_DOPO(fermo_alla_pausa(t, schermata), "");
             t.premi("x");
         }
         const int stato = t.fine();
-        ASSERT_TRUE(WIFEXITED(stato)) << stato;
+        O_AL_CASO_DOPO(WIFEXITED(stato), stato);
         EXPECT_EQ(WEXITSTATUS(stato), 0);
         EXPECT_EQ(t.schermo().find('\x1b'), std::string::npos) << t.schermo();
         EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
@@ -119,11 +127,11 @@ TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
 // Al terminale solo quel che vuole un terminale vero: Ctrl+S e Ctrl+Q
 // (IXON), Ctrl+O e Ctrl+V (IEXTEN), una sequenza intera e una spezzata, gli
 // incollati racchiusi, i tempi veri. Il resto della grammatica lo provano le
-// tabelle sull'orologio finto. Margini larghi: le prove reggono anche con
-// la macchina carica.
-const int spezzato = attesa_seguito_ms / 3;         // un tasto spezzato da ssh
-const int oltre_il_limite = attesa_seguito_ms + 50; // sempre un tasto nuovo
-const int persona = attesa_ripetizione_ms + 60;     // due tasti di una persona
+// tabelle sull'orologio finto. Margini di 3 volte intorno a ogni limite: le
+// prove reggono anche con la macchina carica.
+const int spezzato = attesa_seguito_ms / 3;        // un tasto spezzato da ssh
+const int oltre_il_limite = attesa_seguito_ms * 3; // sempre un tasto nuovo
+const int persona = attesa_ripetizione_ms * 3;     // due tasti di una persona
 
 struct ingresso_a_pezzi {
     const char *nome;
@@ -160,9 +168,9 @@ TEST(Terminale, UnTastoEUnaSchermataComeLoMandaIlTerminale)
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         terminale t;
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         premi_a_pezzi(t, caso.pezzi);
-        ASSERT_TRUE(fermo_alla_pausa(t, 1 + caso.schermate));
+        O_AL_CASO_DOPO(fermo_alla_pausa(t, 1 + caso.schermate), "");
         EXPECT_TRUE(t.in_pausa());
     }
 }
@@ -180,6 +188,59 @@ TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
     t.tace(300);
     EXPECT_GE(t.conta(messaggio_pausa), 2);
     EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
+}
+
+// Un tasto tenuto giù mentre la lezione resta ferma 100 ms ogni 165, come su
+// una macchina carica: le ripetizioni accumulate intanto non sono pressioni
+// nuove. I tempi della prova li tiene chi prova, girando a vuoto.
+TEST(Terminale, UnTastoTenutoConLaLezioneFermaAvanzaAlPiuDueSchermate)
+{
+    terminale t;
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+    enum class cosa { tasto, ferma, riprendi };
+    std::vector<std::pair<long long, cosa>> eventi = {{0, cosa::tasto}};
+    for (long long quando = 400; quando < 2400; quando += 33)
+        eventi.push_back({quando, cosa::tasto});
+    for (long long quando = 20; quando < 2400; quando += 165) {
+        eventi.push_back({quando, cosa::ferma});
+        eventi.push_back({quando + 100, cosa::riprendi});
+    }
+    std::stable_sort(eventi.begin(), eventi.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    const auto inizio = std::chrono::steady_clock::now();
+    for (const auto &[quando, che] : eventi) {
+        while (std::chrono::steady_clock::now() - inizio < std::chrono::milliseconds(quando)) {
+        }
+        if (che == cosa::tasto)
+            t.premi("x");
+        else
+            t.segnale(che == cosa::ferma ? SIGSTOP : SIGCONT);
+    }
+    t.segnale(SIGCONT);
+    t.tace(300);
+    EXPECT_GE(t.conta(messaggio_pausa), 2);
+    EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
+}
+
+// Ctrl+C con l'uscita del terminale sospesa (Ctrl+S, tcflow): la lezione
+// finisce subito, senza aspettare che l'uscita riprenda.
+TEST(Terminale, CtrlCConLUscitaSospesaChiudeSubito)
+{
+    terminale t;
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+    ASSERT_TRUE(t.in_pausa());
+    t.uscita_sospesa(true);
+    t.premi("\x03");
+    const auto prima = std::chrono::steady_clock::now();
+    const int stato = t.prossimo_stato();
+    const auto durata = std::chrono::steady_clock::now() - prima;
+    t.uscita_sospesa(false);
+    ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
+    EXPECT_EQ(WTERMSIG(stato), SIGINT);
+    // La sola attesa è quella, al più 100 ms, di un terminale che prenda
+    // l'ultima scrittura; il margine è largo per la macchina carica.
+    EXPECT_LT(durata, std::chrono::seconds(2));
+    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
 }
 
 // Alla fine della lezione nulla di quel che si è premuto o incollato resta
@@ -200,6 +261,13 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
                  pezzi.push_back({15, std::string(1, c)});
              return pezzi;
          }()},
+        {"Invio tenuto: la ripetizione parte dopo 400 ms e dura un secondo",
+         [] {
+             std::vector<pezzo> pezzi = {{0, "\r"}};
+             for (int i = 0; i < 30; ++i)
+                 pezzi.push_back({i == 0 ? 400 : 33, "\r"});
+             return pezzi;
+         }()},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -209,15 +277,15 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
         // Un tasto diverso per pausa: lo stesso di corsa sarebbe una ripetizione.
         const std::string tasti = "abcdef";
         for (int schermata = 1; schermata < 7; ++schermata) {
-            ASSERT_TRUE(t.attendi(messaggio_pausa, schermata));
+            O_AL_CASO_DOPO(t.attendi(messaggio_pausa, schermata), "");
             t.premi(tasti.substr(static_cast<std::size_t>(schermata - 1), 1));
         }
         // All'ultima pausa: il primo tasto chiude la lezione, il resto
         // arriva mentre finisce.
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 7));
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 7), "");
         premi_a_pezzi(t, caso.pezzi);
         const int stato = t.fine();
-        ASSERT_TRUE(WIFEXITED(stato)) << stato;
+        O_AL_CASO_DOPO(WIFEXITED(stato), stato);
         EXPECT_EQ(WEXITSTATUS(stato), 0);
         EXPECT_EQ(t.rimasti(), 0);
     }
@@ -241,13 +309,13 @@ TEST(Terminale, UnTastoInAnticipoValePerLaPausaDopo)
         SCOPED_TRACE(caso.nome);
         terminale t;
         if (!caso.prima_del_messaggio) {
-            ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+            O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         }
         for (const auto &tasto : caso.tasti) {
             t.premi(tasto);
             aspetta_ms(60);
         }
-        ASSERT_TRUE(fermo_alla_pausa(t, 1 + static_cast<int>(caso.tasti.size())));
+        O_AL_CASO_DOPO(fermo_alla_pausa(t, 1 + static_cast<int>(caso.tasti.size())), "");
     }
 }
 
@@ -268,16 +336,16 @@ TEST(Terminale, UnSegnaleDuranteLaPausaRimetteIlTerminaleETermina)
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         terminale t;
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         t.premi("x");
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 2));
-        ASSERT_TRUE(t.in_pausa());
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 2), "");
+        O_AL_CASO_DOPO(t.in_pausa(), "");
         if (caso.tasto)
             t.premi(caso.tasto);
         else
             t.segnale(caso.numero);
         const int stato = t.fine();
-        ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
+        O_AL_CASO_DOPO(WIFSIGNALED(stato), stato);
         EXPECT_EQ(WTERMSIG(stato), caso.numero);
         EXPECT_TRUE(terminale_rimesso(t));
     }
@@ -296,7 +364,7 @@ TEST(Terminale, UnSegnaleIgnoratoDaChiAvviaResteIgnorato)
         avvio come;
         come.segnali_ignorati = {caso.numero};
         terminale t(come);
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         t.segnale(caso.numero);
         EXPECT_TRUE(t.tace(200));
         EXPECT_TRUE(t.in_pausa());
@@ -374,16 +442,16 @@ TEST(Terminale, CtrlZPoiKillLasciaLeImpostazioniDellaShell)
     for (int volta = 0; volta < 5; ++volta) {
         SCOPED_TRACE("volta " + std::to_string(volta));
         terminale t;
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         t.premi("\x1a");
-        ASSERT_TRUE(WIFSTOPPED(t.prossimo_stato()));
+        O_AL_CASO_DOPO(WIFSTOPPED(t.prossimo_stato()), "");
         t.shell_riprende();
         for (int i = 0; i < 1000 && !stesse_impostazioni(t.impostazioni(), t.impostazioni_shell());
              ++i)
             t.tace(5);
         t.kill_lavoro();
         const int stato = t.fine();
-        ASSERT_TRUE(WIFSIGNALED(stato)) << stato;
+        O_AL_CASO_DOPO(WIFSIGNALED(stato), stato);
         EXPECT_EQ(WTERMSIG(stato), SIGTERM);
         EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.impostazioni_shell()));
     }
@@ -436,7 +504,7 @@ TEST(Terminale, ConLUscitaSuFileOPipeNonAspettaENonScriveMessaggi)
             close(lettura);
         }
         const int stato = t.fine();
-        ASSERT_TRUE(WIFEXITED(stato)) << stato;
+        O_AL_CASO_DOPO(WIFEXITED(stato), stato);
         EXPECT_EQ(WEXITSTATUS(stato), 0);
         if (!pipe_) {
             lezione = leggi_file(percorso);
@@ -482,10 +550,10 @@ TEST(Terminale, ConIlPollDiMacOsUnTastoEUnaSchermata)
         // Con i sanitizzatori la loro libreria vorrebbe essere la prima.
         come.ambiente.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
         terminale t(come);
-        ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         const long prima = t.cpu_ms();
         premi_a_pezzi(t, tasto.pezzi);
-        ASSERT_TRUE(fermo_alla_pausa(t, 2));
+        O_AL_CASO_DOPO(fermo_alla_pausa(t, 2), "");
         EXPECT_LT(t.cpu_ms() - prima, 150);
         t.premi("x");
         EXPECT_TRUE(fermo_alla_pausa(t, 3));

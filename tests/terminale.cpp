@@ -71,6 +71,14 @@ struct termios modo_shell(const struct termios &iniziali)
             signal(SIGTTOU, SIG_DFL);
         }
     }
+    // Le disposizioni che una shell dà ai suoi lavori, qualunque cosa abbia
+    // ereditato chi avvia le prove (da uno script in background SIGINT arriva
+    // ignorato); poi quelle che la prova vuole ignorate.
+    for (int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU})
+        signal(s, SIG_DFL);
+    sigset_t nessuno;
+    sigemptyset(&nessuno);
+    sigprocmask(SIG_SETMASK, &nessuno, nullptr);
     for (int s : come.segnali_ignorati)
         signal(s, SIG_IGN);
     for (const auto &voce : come.ambiente) {
@@ -267,6 +275,16 @@ bool terminale::tace(int millisecondi)
 void terminale::premi(const std::string &tasti)
 {
     scrivi_tutto(padrone_, tasti.data(), tasti.size());
+}
+
+void terminale::uscita_sospesa(bool sospesa)
+{
+    const char *nome = ptsname(padrone_);
+    const int servo = nome ? open(nome, O_RDWR | O_NOCTTY) : -1;
+    if (servo < 0)
+        return;
+    tcflow(servo, sospesa ? TCOOFF : TCOON);
+    close(servo);
 }
 
 void terminale::segnale(int numero)

@@ -47,6 +47,9 @@ class terminale {
     int conta(const std::string &testo) const;
     void premi(const std::string &tasti);
     void segnale(int numero);
+    // Come Ctrl+S in un terminale che lo rispetta: l'uscita si ferma, e chi
+    // scrive resta bloccato finché non riprende.
+    void uscita_sospesa(bool sospesa);
 
     // Quel che fa la shell: riprende il terminale con le sue impostazioni
     // (come bash quando un lavoro si ferma), fg, kill %1.

@@ -22,6 +22,9 @@ funzioni della console. Le prove (una per volta, --prova):
                 stato 0; Ctrl+C chiude;
   incollato     dentro wine cmd: un incollato di più righe è una schermata, e
                 cmd non ne esegue nulla dopo la lezione;
+  codici        dentro wine cmd: un lettore di codici a barre che scrive un
+                comando all'ultima pausa, a 15 e a 30 ms a carattere: cmd non
+                ne esegue nulla;
   nascosta      avviata con CREATE_NO_WINDOW da un programma a finestre: senza
                 finestra nessuno vede, e la lezione finisce senza aspettare.
 """
@@ -239,6 +242,36 @@ class prova:
         if os.path.exists(prova_file):
             self.errore("cmd ha eseguito l'incollato dopo la lezione")
 
+    def codici(self):
+        """All'ultima pausa un lettore di codici a barre scrive un comando, un
+        carattere ogni 15 o 30 ms: il primo chiude la lezione, e cmd non
+        deve eseguire il resto."""
+        prova_file = os.path.join(self.ambiente["WINEPREFIX"], "drive_c", "x.txt")
+        avvio = "Z:" + self.programma.replace("/", "\\")
+        for passo in (0.015, 0.030):
+            if os.path.exists(prova_file):
+                os.remove(prova_file)
+            with console_wine("cmd", self.ambiente, programma_in_cmd=avvio) as c:
+                for numero, tasto in enumerate(b"abcdef", start=1):
+                    if not c.attendi_pausa(numero):
+                        self.errore(f"la pausa {numero} non arriva dentro cmd:\n" + c.testo())
+                        return
+                    time.sleep(0.15)
+                    c.premi(bytes([tasto]))
+                if not c.attendi_pausa(7):
+                    self.errore("la pausa 7 non arriva dentro cmd:\n" + c.testo())
+                    return
+                for carattere in b"echo HACKED> C:\\x.txt\r":
+                    c.premi(bytes([carattere]))
+                    time.sleep(passo)
+                # La lezione è finita: cmd torna al suo prompt, e lì si esce.
+                c.ferma(1.0, 10)
+                c.premi(b"exit\r")
+                c.fine(30)
+            if os.path.exists(prova_file):
+                self.errore(f"a {passo * 1000:.0f} ms a carattere cmd ha eseguito quel che "
+                            "il lettore ha scritto dopo la lezione")
+
     def nascosta(self):
         lanciatore = os.path.join(self.cartella, "lanciatore.exe")
         stato = subprocess.run(["wine", lanciatore, "Z:" + self.programma.replace("/", "\\")],
@@ -354,7 +387,7 @@ def main():
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
                            choices=["compila", "rediretta", "guasta", "importazioni", "tasti",
-                                    "console", "incollato", "nascosta"])
+                                    "console", "incollato", "codici", "nascosta"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
