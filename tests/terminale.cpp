@@ -88,6 +88,9 @@ struct termios modo_shell(const struct termios &iniziali)
         else
             setenv(voce.substr(0, uguale).c_str(), voce.substr(uguale + 1).c_str(), 1);
     }
+    // Chi prova può girare con più priorità, per tenere i suoi tempi su una
+    // macchina carica; la lezione no, gira come per uno studente.
+    setpriority(PRIO_PROCESS, 0, 0);
     const struct rlimit niente_core {
         0, 0
     };
