@@ -42,7 +42,6 @@ std::string come_a_terminale(const std::string &testo)
     return risultato;
 }
 
-// Il programma arriva alla pausa numero n e lì resta: nessuna schermata saltata.
 void aspetta_ms(int millisecondi)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(millisecondi));
@@ -60,6 +59,7 @@ void aspetta_ms(int millisecondi)
     return ::testing::AssertionSuccess();
 }
 
+// Il programma arriva alla pausa numero n e lì resta: nessuna schermata saltata.
 ::testing::AssertionResult fermo_alla_pausa(terminale &t, int n)
 {
     if (!t.attendi(messaggio_pausa, n))
