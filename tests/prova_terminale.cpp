@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -533,32 +536,25 @@ TEST(Terminale, ConLUscitaGuastaNonAspettaTastiEDiceLErrore)
     EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
 }
 
-#ifdef POLL_COME_MACOS
-// Come su macOS, dove poll() risponde POLLNVAL per un terminale: l'attesa
-// del resto di un tasto funziona lo stesso, e la pausa non consuma CPU.
-TEST(Terminale, ConIlPollDiMacOsUnTastoEUnaSchermata)
+// Su macOS poll() non funziona con i terminali (risponde subito POLLNVAL):
+// il programma aspetta i tasti con select(), e non chiede poll() a nessuna
+// libreria. Lo dice la tabella dei simboli che il programma importa.
+TEST(Terminale, AspettaITastiConSelectENonConPoll)
 {
-    const ingresso_a_pezzi tasti[] = {
-        {"Esc", {{0, "\x1b"}}, 1},
-        {"è in UTF-8", {{0, "\xc3\xa8"}}, 1},
-        {"F5 spezzato da ssh", {{0, "\x1b[1"}, {spezzato, "5~"}}, 1},
-    };
-    for (const auto &tasto : tasti) {
-        SCOPED_TRACE(tasto.nome);
-        avvio come;
-        come.ambiente.push_back("LD_PRELOAD=" POLL_COME_MACOS);
-        // Con i sanitizzatori la loro libreria vorrebbe essere la prima.
-        come.ambiente.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-        terminale t(come);
-        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
-        const long prima = t.cpu_ms();
-        premi_a_pezzi(t, tasto.pezzi);
-        O_AL_CASO_DOPO(fermo_alla_pausa(t, 2), "");
-        EXPECT_LT(t.cpu_ms() - prima, 150);
-        t.premi("x");
-        EXPECT_TRUE(fermo_alla_pausa(t, 3));
+    FILE *simboli_importati = popen("nm -D --undefined-only '" PUNTATORI "'", "r");
+    ASSERT_NE(simboli_importati, nullptr);
+    std::set<std::string> simboli;
+    char riga[512];
+    while (std::fgets(riga, sizeof riga, simboli_importati)) {
+        std::istringstream campi(riga);
+        std::string tipo, nome;
+        campi >> tipo >> nome;
+        simboli.insert(nome.substr(0, nome.find('@')));
     }
+    ASSERT_EQ(pclose(simboli_importati), 0);
+    EXPECT_EQ(simboli.count("select"), 1u);
+    for (const char *vietato : {"poll", "ppoll", "__poll_chk", "__ppoll_chk", "epoll_wait"})
+        EXPECT_EQ(simboli.count(vietato), 0u) << vietato;
 }
-#endif
 
 } // namespace
