@@ -5,7 +5,9 @@
   contro la stessa lezione con una console che non fa nulla, a coppie
   alternate; si riporta la mediana dei tempi e dei rapporti.
 - Latenza in una console vera (wine in uno pseudo-terminale): dal tasto al
-  messaggio della pausa dopo, mediana su sei tasti per avvio.
+  messaggio della pausa dopo, mediana su sei tasti per avvio; e, a pause
+  alterne nello stesso avvio, da un incollato di 2000 caratteri al
+  messaggio dopo.
 
 Con --altro si misura accanto anche un altro puntatori.exe (per esempio
 quello di una versione precedente).
@@ -45,18 +47,23 @@ def rediretta(programma, ambiente):
         return time.monotonic() - inizio
 
 
-def latenze(programma, ambiente, messaggio):
-    """Secondi dal tasto al messaggio della pausa dopo, per sei tasti."""
-    misure = []
+INCOLLATO = (b"int *p = &variabile;\r" * 100)[:2000]
+
+
+def latenze(programma, ambiente, messaggio, ingressi=(b"x",)):
+    """Secondi dal tasto (o dall'incollato) al messaggio della pausa dopo,
+    per sei pause: gli ingressi si alternano, e per ognuno una lista."""
+    misure = {ingresso: [] for ingresso in ingressi}
     with windows_wine.console_wine(programma, ambiente, messaggio) as c:
         if not c.attendi_pausa(1):
             raise RuntimeError("la prima pausa non arriva")
         for numero in range(2, 8):
+            ingresso = ingressi[numero % len(ingressi)]
             inizio = time.monotonic()
-            c.premi(b"x")
+            c.premi(ingresso)
             while c.pause() < numero and time.monotonic() - inizio < 30:
                 c.leggi(0.001)
-            misure.append(time.monotonic() - inizio)
+            misure[ingresso].append(time.monotonic() - inizio)
             c.ferma(0.2)
         c.premi(b"x")
         c.fine()
@@ -96,11 +103,18 @@ def main():
             if nome == "console che non fa nulla":
                 continue
             messaggio = a.messaggio_altro if nome == "altro" else trascrizione.MESSAGGIO
-            misure = []
+            misure = {b"x": [], INCOLLATO: []}
             for _ in range(3):
-                misure += latenze(programma, ambiente, messaggio)
-            print(f"latenza in console, {nome}: mediana {1000 * statistics.median(misure):.0f} ms "
-                  f"(minimo {1000 * min(misure):.0f}, massimo {1000 * max(misure):.0f})")
+                for ingresso, tempi in latenze(programma, ambiente, messaggio,
+                                               (b"x", INCOLLATO)).items():
+                    misure[ingresso] += tempi
+            for ingresso, parola in ((b"x", "tasto"), (INCOLLATO, "incollato di 2000")):
+                tempi = misure[ingresso]
+                print(f"latenza in console, {nome}, {parola}: mediana "
+                      f"{1000 * statistics.median(tempi):.0f} ms (minimo {1000 * min(tempi):.0f}, "
+                      f"massimo {1000 * max(tempi):.0f})")
+            print(f"incollato contro tasto, {nome}: "
+                  f"{statistics.median(misure[INCOLLATO]) / statistics.median(misure[b'x']):.1f}x")
         subprocess.run(["wineserver", "-k"], env=ambiente, check=False)
 
 
