@@ -178,51 +178,48 @@ TEST(Terminale, UnTastoEUnaSchermataComeLoMandaIlTerminale)
     }
 }
 
-// Un tasto tenuto giù: la pressione, poi dopo il ritardo della tastiera
-// venti ripetizioni a 33 ms. Al più due schermate, non una per ripetizione.
+// Un tasto tenuto giù: la pressione, poi dopo il ritardo della tastiera le
+// ripetizioni a 33 ms. Al più due schermate, non una per ripetizione; anche
+// se la lezione resta ferma 100 ms ogni 165, come su una macchina carica: le
+// ripetizioni accumulate intanto non sono pressioni nuove. I tempi della
+// prova li tiene chi prova, girando a vuoto.
 TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
 {
-    terminale t;
-    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
-    std::vector<pezzo> tenuto = {{0, "x"}, {400, "x"}};
-    for (int i = 1; i < 20; ++i)
-        tenuto.push_back({33, "x"});
-    premi_a_pezzi(t, tenuto);
-    t.tace(300);
-    EXPECT_GE(t.conta(messaggio_pausa), 2);
-    EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
-}
-
-// Un tasto tenuto giù mentre la lezione resta ferma 100 ms ogni 165, come su
-// una macchina carica: le ripetizioni accumulate intanto non sono pressioni
-// nuove. I tempi della prova li tiene chi prova, girando a vuoto.
-TEST(Terminale, UnTastoTenutoConLaLezioneFermaAvanzaAlPiuDueSchermate)
-{
-    terminale t;
-    ASSERT_TRUE(t.attendi(messaggio_pausa, 1));
-    enum class cosa { tasto, ferma, riprendi };
-    std::vector<std::pair<long long, cosa>> eventi = {{0, cosa::tasto}};
-    for (long long quando = 400; quando < 2400; quando += 33)
-        eventi.push_back({quando, cosa::tasto});
-    for (long long quando = 20; quando < 2400; quando += 165) {
-        eventi.push_back({quando, cosa::ferma});
-        eventi.push_back({quando + 100, cosa::riprendi});
-    }
-    std::stable_sort(eventi.begin(), eventi.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    const auto inizio = std::chrono::steady_clock::now();
-    for (const auto &[quando, che] : eventi) {
-        while (std::chrono::steady_clock::now() - inizio < std::chrono::milliseconds(quando)) {
+    const struct {
+        const char *nome;
+        int ripetizioni;
+        int ferma_ogni_ms; // 0: la lezione gira sempre
+    } casi[] = {{"a macchina libera", 20, 0}, {"con la lezione ferma 100 ms ogni 165", 60, 165}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        terminale t;
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
+        enum class cosa { tasto, ferma, riprendi };
+        std::vector<std::pair<long long, cosa>> eventi = {{0, cosa::tasto}};
+        for (int i = 0; i < caso.ripetizioni; ++i)
+            eventi.push_back({400 + 33 * i, cosa::tasto});
+        const long long fine = eventi.back().first;
+        for (long long quando = 20; caso.ferma_ogni_ms > 0 && quando < fine;
+             quando += caso.ferma_ogni_ms) {
+            eventi.push_back({quando, cosa::ferma});
+            eventi.push_back({quando + 100, cosa::riprendi});
         }
-        if (che == cosa::tasto)
-            t.premi("x");
-        else
-            t.segnale(che == cosa::ferma ? SIGSTOP : SIGCONT);
+        std::stable_sort(eventi.begin(), eventi.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        const auto inizio = std::chrono::steady_clock::now();
+        for (const auto &[quando, che] : eventi) {
+            while (std::chrono::steady_clock::now() - inizio < std::chrono::milliseconds(quando)) {
+            }
+            if (che == cosa::tasto)
+                t.premi("x");
+            else
+                t.segnale(che == cosa::ferma ? SIGSTOP : SIGCONT);
+        }
+        t.segnale(SIGCONT);
+        t.tace(300);
+        EXPECT_GE(t.conta(messaggio_pausa), 2);
+        EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
     }
-    t.segnale(SIGCONT);
-    t.tace(300);
-    EXPECT_GE(t.conta(messaggio_pausa), 2);
-    EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
 }
 
 // Ctrl+C con l'uscita del terminale sospesa (Ctrl+S, tcflow): la lezione
