@@ -4,7 +4,6 @@
 // classica, Windows Terminal e quella di Wine hanno tutte (provata solo in
 // quella di Wine). Il modo della console non si cambia:
 // Ctrl+C e la finestra chiusa fanno quel che fanno per ogni programma.
-#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <iostream>
@@ -278,21 +277,19 @@ void attendi_tasto(void (*invito)())
 
 // Quel che resta nella coda della console andrebbe a cmd.exe come comandi,
 // anche quel che arriva ancora: il tasto dell'ultima pausa tenuto giù, un
-// lettore di codici a barre, un tasto macro. Prima le copie del tasto
-// finché la sua ripetizione può partire, poi tutto fino al silenzio, mai
-// più di attesa_fine_massima_ms; poi la coda si svuota.
+// lettore di codici a barre, un tasto macro. Si butta fino alla quiete, poi
+// la coda si svuota.
 void scarta_ingresso()
 {
-    const long long fine = adesso_ms() + attesa_fine_massima_ms;
-    long long ultima_copia = coda.arrivo();
-    INPUT_RECORD evento;
-    while (coda.prossimo(evento, std::min(ultima_copia + attesa_fine_copie_ms, fine))) {
-        if (evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown &&
-            ripetizioni.copia(identita(evento)))
-            ultima_copia = coda.arrivo();
-    }
-    long long ultimo = coda.arrivo();
-    while (coda.prossimo(evento, std::min(ultimo + attesa_seguito_ms, fine)))
-        ultimo = coda.arrivo();
+    scarta_fino_alla_quiete(
+        adesso_ms(), coda.arrivo(), [](long long scadenza, bool &copia, long long &arrivo) {
+            INPUT_RECORD evento;
+            if (!coda.prossimo(evento, scadenza))
+                return false;
+            copia = evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown &&
+                    ripetizioni.copia(identita(evento));
+            arrivo = coda.arrivo();
+            return true;
+        });
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }

@@ -261,18 +261,18 @@ bool lettore_tasti::leggi_tasto()
 
 void lettore_tasti::scarta_alla_fine()
 {
-    fine_lettura_ = sorgente_.adesso_ms() + attesa_fine_massima_ms;
-    // Le copie del tasto che ha chiuso la lezione, finché la sua ripetizione
-    // automatica può ancora partire; il resto che arriva intanto si butta.
-    long long ultima_copia = ultimo_arrivo_;
-    while (tasto_entro(ultima_copia + attesa_fine_copie_ms)) {
-        if (ripetizioni_.copia(tasto_))
-            ultima_copia = ultimo_arrivo_;
-    }
-    // Poi tutto quel che arriva ancora, fino al silenzio.
-    unsigned char byte;
-    while (prossimo(byte, attesa_seguito_ms)) {
-    }
+    const long long adesso = sorgente_.adesso_ms();
+    // Il massimo vale anche dentro un tasto: un incollato che non si chiude
+    // non trattiene la fine.
+    fine_lettura_ = adesso + attesa_fine_massima_ms;
+    scarta_fino_alla_quiete(adesso, ultimo_arrivo_,
+                            [this](long long scadenza, bool &copia, long long &arrivo) {
+                                if (!tasto_entro(scadenza))
+                                    return false;
+                                copia = ripetizioni_.copia(tasto_);
+                                arrivo = ultimo_arrivo_;
+                                return true;
+                            });
     sospeso_ = false;
     tasto_.clear();
     fine_lettura_ = -1;

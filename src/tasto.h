@@ -3,6 +3,7 @@
 #ifndef PUNTATORI_TASTO_H
 #define PUNTATORI_TASTO_H
 
+#include <algorithm>
 #include <string>
 
 #include "console_piattaforma.h"
@@ -85,6 +86,26 @@ class regola_ripetizioni {
     long long arrivo_ = 0;
     bool lasciato_ = true;
 };
+
+// La fine della lezione, la stessa per ogni console: le copie dell'ultimo
+// tasto finché la sua ripetizione automatica può ancora partire, poi tutto
+// fino al silenzio, in tutto al più attesa_fine_massima_ms da adesso.
+// prossimo(scadenza, copia, arrivo) legge un tasto (o un evento) se arriva
+// entro la scadenza, e dice se è una copia dell'ultimo tasto e quando è
+// arrivato. ultimo_arrivo: quando è arrivato l'ultimo tasto letto.
+template <typename Prossimo>
+void scarta_fino_alla_quiete(long long adesso, long long ultimo_arrivo, Prossimo prossimo)
+{
+    const long long fine = adesso + attesa_fine_massima_ms;
+    long long ultima_copia = ultimo_arrivo;
+    bool copia = false;
+    while (prossimo(std::min(ultima_copia + attesa_fine_copie_ms, fine), copia, ultimo_arrivo)) {
+        if (copia)
+            ultima_copia = ultimo_arrivo;
+    }
+    while (prossimo(std::min(ultimo_arrivo + attesa_seguito_ms, fine), copia, ultimo_arrivo)) {
+    }
+}
 
 class lettore_tasti {
   public:

@@ -17,14 +17,19 @@ const int oltre_il_limite = attesa_seguito_ms + 8;    // sempre un tasto nuovo
 const int persona = attesa_ripetizione_ms + 40;       // due tasti di una persona
 const int stallo_incollato = attesa_incollato_ms / 4; // un incollato che si ferma
 
-int conta_tasti(const std::vector<pezzo> &pezzi, bool utf8 = true)
+int conta_tasti(sorgente_finta &sorgente, bool utf8 = true)
 {
-    sorgente_finta sorgente(pezzi);
     lettore_tasti lettore(sorgente, utf8);
     int tasti = 0;
     while (lettore.leggi_tasto())
         ++tasti;
     return tasti;
+}
+
+int conta_tasti(const std::vector<pezzo> &pezzi, bool utf8 = true)
+{
+    sorgente_finta sorgente(pezzi);
+    return conta_tasti(sorgente, utf8);
 }
 
 // Un tasto tenuto giù: la pressione, poi dopo il ritardo della tastiera le
@@ -223,11 +228,7 @@ TEST(Tasto, ChiLeggeInRitardoNonContaLeRipetizioniInCoda)
                 sorgente.assente(inizio, inizio + 100);
         else
             sorgente.assente(c.assente_da, c.assente_a);
-        lettore_tasti lettore(sorgente);
-        int tasti = 0;
-        while (lettore.leggi_tasto())
-            ++tasti;
-        EXPECT_EQ(tasti, c.tasti) << c.nome;
+        EXPECT_EQ(conta_tasti(sorgente), c.tasti) << c.nome;
     }
 }
 
