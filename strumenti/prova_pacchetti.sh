@@ -26,14 +26,19 @@ echo "== La pagina di manuale"
 avvisi=$(groff -man -ww -z pacchetti/puntatori.1.in 2>&1)
 [ -z "$avvisi" ] || fallito "groff: $avvisi"
 
+fai_deb() { # cartella umask
+    rm -rf "$1"
+    (umask "$2" && cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+        cmake --build "$1" --target pacchetto)
+}
+
 echo "== Il .deb con i CXXFLAGS di dpkg-buildflags, da due cartelle fuori dai sorgenti"
 fuori=$(mktemp -d)
 (
     export SOURCE_DATE_EPOCH=1797206400
     eval "$(dpkg-buildflags --export=sh)"
     for cartella in "$fuori/uno" "$fuori/altra/build"; do
-        cmake -S . -B "$cartella" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
-        cmake --build "$cartella" --target pacchetto > /dev/null
+        fai_deb "$cartella" 022 > /dev/null
     done
 )
 cmp "$fuori/uno/puntatori_${versione}_amd64.deb" "$fuori/altra/build/puntatori_${versione}_amd64.deb" ||
@@ -41,11 +46,6 @@ cmp "$fuori/uno/puntatori_${versione}_amd64.deb" "$fuori/altra/build/puntatori_$
 rm -rf "$fuori"
 
 echo "== Il .deb, due volte: cartelle e umask diverse, lo stesso SOURCE_DATE_EPOCH"
-fai_deb() { # cartella umask
-    rm -rf "$1"
-    (umask "$2" && cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-        cmake --build "$1" --target pacchetto)
-}
 export SOURCE_DATE_EPOCH=1797206400
 fai_deb build-deb 002
 fai_deb build-deb-bis 077
@@ -120,8 +120,8 @@ for resto in /usr/bin/puntatori /usr/share/man/man1/puntatori.1.gz /usr/share/do
 done
 
 echo "== Lo .zip per Windows, due volte: con l'ora di Roma (scritta per POSIX, senza tzdata) e in UTC"
+cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 for fuso in CET-1CEST,M3.5.0,M10.5.0/3 UTC; do
-    cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
     rm -f "build-zip/puntatori-${versione}-win64.zip"
     TZ=$fuso cmake --build build-zip --target pacchetto
     cp "build-zip/puntatori-${versione}-win64.zip" "build-zip/fuso-${fuso%%[-,]*}.zip"
