@@ -4,7 +4,9 @@
 Nessun interprete dei comandi: "cls" e "pause" li fa il programma con le
 funzioni della console. Le prove (una per volta, --prova):
 
-  compila       compila puntatori.exe e prepara il prefisso di Wine;
+  compila       fa lo .zip (build Release, bersaglio pacchetto), ne estrae
+                puntatori.exe, il programma di tutte le prove, e prepara il
+                prefisso di Wine;
   rediretta     ingresso vuoto e uscita su file: stato 0, la lezione esatta
                 (a capo CR LF), né messaggi di pausa né salti pagina;
   guasta        uscita su /dev/full, con l'ingresso vuoto e con l'ingresso
@@ -40,6 +42,7 @@ import sys
 import tempfile
 import termios
 import time
+import zipfile
 
 import pefile
 import pyte
@@ -67,7 +70,9 @@ class prova:
     def __init__(self, argomenti):
         self.cartella = argomenti.cartella
         self.sorgenti = argomenti.sorgenti
-        self.programma = os.path.join(self.cartella, "puntatori.exe")
+        # Il .exe che va nello .zip, estratto dallo .zip: quello che i PC
+        # del laboratorio avviano.
+        self.programma = os.path.join(self.cartella, "dallo-zip", "puntatori.exe")
         self.ambiente = dict(os.environ, WINEPREFIX=os.path.join(self.cartella, "prefisso-wine"),
                              WINEDEBUG="-all", LC_ALL="C.UTF-8", TERM="xterm")
         with open(argomenti.attesa, encoding="ascii", newline="") as file:
@@ -81,8 +86,18 @@ class prova:
         subprocess.run(["cmake", "-S", self.sorgenti, "-B", self.cartella,
                         "-DCMAKE_TOOLCHAIN_FILE=" +
                         os.path.join(self.sorgenti, "cmake", "mingw-w64.cmake"),
-                        "-DBUILD_TESTING=OFF"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", self.cartella], check=True, stdout=subprocess.DEVNULL)
+                        "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF"],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", self.cartella, "--target", "pacchetto"], check=True,
+                       stdout=subprocess.DEVNULL)
+        archivi = [nome for nome in os.listdir(self.cartella) if nome.endswith("-win64.zip")]
+        if len(archivi) != 1:
+            raise RuntimeError(f"attesa una sola .zip in {self.cartella}: {archivi}")
+        with zipfile.ZipFile(os.path.join(self.cartella, archivi[0])) as archivio:
+            nome = next(n for n in archivio.namelist() if n.endswith("/puntatori.exe"))
+            os.makedirs(os.path.dirname(self.programma), exist_ok=True)
+            with open(self.programma, "wb") as exe:
+                exe.write(archivio.read(nome))
         compila_con_mingw(self.sorgenti,
                           ["tests/prova_tasti_windows.cpp", "src/console_comune.cpp",
                            "src/console_windows.cpp"],
