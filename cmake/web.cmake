@@ -2,10 +2,12 @@
 # dà build-web/puntatori.html, una sola pagina con tutto dentro (xterm.js, il
 # suo CSS, il programma in WebAssembly): si apre con un doppio clic.
 
-# Una pagina piccola: senza un tipo di build scelto, ottimizzata per la dimensione.
-if(NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "Tipo di build" FORCE)
-endif()
+# Una pagina piccola: senza un tipo di build scelto, ottimizzata per la
+# dimensione; un tipo scelto (Debug, Release) resta com'è.
+foreach(parte lezione console puntatori)
+  target_compile_options(${parte} PRIVATE "$<$<CONFIG:>:-Oz>")
+endforeach()
+target_link_options(puntatori PRIVATE "$<$<CONFIG:>:-Oz>")
 
 # Emscripten di Debian cerca acorn tra i moduli di Node di Debian.
 set(moduli_node "$ENV{NODE_PATH}")
@@ -16,27 +18,26 @@ list(JOIN moduli_node ":" moduli_node)
 set_target_properties(puntatori PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${moduli_node}")
 
-# xterm.js, alla versione fissata in web/package-lock.json.
-set(cartella_npm ${CMAKE_BINARY_DIR}/npm)
-set(xterm ${cartella_npm}/node_modules/@xterm/xterm)
-set(blocco_npm ${PROJECT_SOURCE_DIR}/web/package-lock.json)
-if(NOT EXISTS ${xterm}/lib/xterm.js OR ${blocco_npm} IS_NEWER_THAN ${xterm}/lib/xterm.js)
-  file(COPY ${PROJECT_SOURCE_DIR}/web/package.json ${blocco_npm} DESTINATION ${cartella_npm})
-  find_program(NPM npm REQUIRED)
-  execute_process(COMMAND ${NPM} ci --no-audit --no-fund --loglevel=error
-    WORKING_DIRECTORY ${cartella_npm} RESULT_VARIABLE esito_npm)
-  if(NOT esito_npm EQUAL 0)
-    message(FATAL_ERROR "npm ci non è riuscito a scaricare xterm.js")
-  endif()
+# xterm.js, alla versione fissata in web/package-lock.json, lo mette in
+# web/node_modules il passo delle dipendenze: qui non si scarica nulla, e
+# si compila anche senza rete.
+set(xterm ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm)
+set(installati ${PROJECT_SOURCE_DIR}/web/node_modules/.package-lock.json)
+if(NOT EXISTS ${xterm}/lib/xterm.js OR NOT EXISTS ${installati}
+   OR ${PROJECT_SOURCE_DIR}/web/package-lock.json IS_NEWER_THAN ${installati})
+  message(FATAL_ERROR "Manca xterm.js, o non è alla versione di web/package-lock.json: "
+    "prima della pagina, nella cartella del progetto, sh strumenti/dipendenze.sh web")
 endif()
 
 # Il programma: il WebAssembly dentro il JavaScript, e un tasto aspettato
 # senza girare a vuoto (Asyncify). Asyncify trova da solo le funzioni che
-# arrivano alla pausa: ogni tipo di build funziona, e anche una lezione
-# divisa in funzioni. Il WebAssembly, già nella pagina, si compila subito
-# invece che in un compito a parte: la prima schermata arriva prima.
-# emmalloc è più piccolo.
-target_link_options(puntatori PRIVATE -sASYNCIFY
+# arrivano alla pausa con chiamate dirette: ogni tipo di build funziona, e
+# anche una lezione divisa in funzioni. Le chiamate attraverso un puntatore
+# (la libreria di C++, i flussi) non arrivano mai alla pausa: non
+# instrumentarle fa la pagina più piccola. Il WebAssembly, già nella pagina,
+# si compila subito invece che in un compito a parte: la prima schermata
+# arriva prima. emmalloc è più piccolo.
+target_link_options(puntatori PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
   -sSINGLE_FILE=1 -sENVIRONMENT=web -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc)
 set_target_properties(puntatori PROPERTIES SUFFIX ".js")
 

@@ -6,8 +6,12 @@
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 #   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
-#   sh strumenti/dipendenze.sh web              anche Emscripten, npm, Chromium, Firefox, WebKit, per la pagina
+#   sh strumenti/dipendenze.sh web              anche Emscripten, npm, Chromium, Firefox, WebKit, per la pagina,
+#                                               e xterm.js (con prove anche axe-core) in web/node_modules
+# Solo qui si scarica qualcosa: la configurazione e la build della pagina
+# non chiedono nulla alla rete.
 set -eu
+cd "$(dirname "$0")/.."
 
 pacchetti="cmake g++ make"
 for gruppo in "$@"; do
@@ -21,6 +25,30 @@ for gruppo in "$@"; do
     esac
 done
 
+# I moduli di npm della pagina, alle versioni di web/package-lock.json, in
+# una sola cartella del progetto che ogni cartella di build usa: solo
+# xterm.js per la pagina, anche axe-core per le prove. Come chi compila, non
+# come root: i file restano suoi.
+moduli_npm() {
+    case " $* " in *" web "*) ;; *) return 0 ;; esac
+    omettere="--omit=dev"
+    case " $* " in *" prove "*) omettere="" ;; esac
+    # Un'installazione intera basta anche alla sola pagina.
+    stampi="web/node_modules/.installati${omettere:+ web/node_modules/.installati-senza-dev}"
+    for stampo in $stampi; do
+        if [ -f "$stampo" ] && [ ! web/package-lock.json -nt "$stampo" ]; then
+            return 0
+        fi
+    done
+    come_utente=""
+    if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
+        come_utente="sudo -u $SUDO_USER -H"
+    fi
+    echo "Installo i moduli di npm della pagina in web/node_modules"
+    (cd web && $come_utente npm ci --no-audit --no-fund --loglevel=error $omettere)
+    $come_utente touch "web/node_modules/.installati${omettere:+-senza-dev}"
+}
+
 mancanti=""
 for pacchetto in $pacchetti; do
     # Node.js installato da altre fonti porta già npm (e il pacchetto npm di
@@ -32,11 +60,12 @@ for pacchetto in $pacchetti; do
         mancanti="$mancanti $pacchetto"
     fi
 done
-[ -z "$mancanti" ] && exit 0
-
-# Da root si installa direttamente, altrimenti con sudo.
-come_root=""
-[ "$(id -u)" -eq 0 ] || come_root="sudo"
-echo "Installo:$mancanti"
-$come_root apt-get update -q
-$come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $mancanti
+if [ -n "$mancanti" ]; then
+    # Da root si installa direttamente, altrimenti con sudo.
+    come_root=""
+    [ "$(id -u)" -eq 0 ] || come_root="sudo"
+    echo "Installo:$mancanti"
+    $come_root apt-get update -q
+    $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $mancanti
+fi
+moduli_npm "$@"

@@ -2,11 +2,15 @@
 """Quanto costa la pagina della lezione, misurato in Chromium senza finestra.
 
 - Dimensione di puntatori.html.
-- Tempo fino al primo messaggio di pausa, dalla navigazione, misurato nella
-  pagina con performance.now(): la pagina vera contro una pagina "pavimento"
-  identica (stesso xterm.js, stesso codice della pagina) che scrive la prima
-  schermata e il messaggio da JavaScript, senza WebAssembly. Le due pagine si
-  aprono a turno, ognuna in una scheda nuova; si riportano le mediane.
+- Tempo fino al primo messaggio di pausa, dalla navigazione, misurato da
+  fuori: uno script messo dal browser prima di quelli della pagina si
+  iscrive al momento "pausa" della lezione (window.lezione.ascolta) e ne
+  annota performance.now(); la pagina non ha nulla per la misura. La pagina
+  vera contro una pagina "pavimento" identica (stesso xterm.js, stesso
+  codice della pagina) che scrive la prima schermata e il messaggio da
+  JavaScript, senza WebAssembly. Le due pagine si aprono a turno, ognuna in
+  una scheda nuova; si riportano le mediane, e la dimensione di tutte e
+  due.
 
 Con --fotografia salva anche l'immagine della pagina vera alla prima pausa.
 
@@ -29,18 +33,19 @@ from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-positi
 import trascrizione  # noqa: E402  pylint: disable=wrong-import-position
 
 
-def pagina_pavimento(cartella, destinazione):
+def pagina_pavimento(destinazione):
     """La stessa pagina, composta come la vera, con la prima schermata
     scritta da JavaScript al posto del programma."""
-    xterm = os.path.join(cartella, "npm", "node_modules", "@xterm", "xterm")
+    xterm = os.path.join(RADICE, "web", "node_modules", "@xterm", "xterm")
     with open(os.path.join(RADICE, "tests", "lezione.txt"), encoding="ascii") as file:
         prima = trascrizione.schermate(file.read())[0] + trascrizione.MESSAGGIO
-    # Il codice della pagina prende lo standard output da FS.init: qui lo
-    # riceve direttamente, byte per byte come dal programma.
+    # Fa quel che fa il programma, con lo stesso patto: il runtime chiama i
+    # preRun, il codice della pagina prende lo standard output da FS.init e
+    # lo riceve byte per byte; poi "cls", la schermata, "pause".
     programma = destinazione + ".js"
     with open(programma, "w", encoding="utf-8") as file:
         file.write("var FS = { init: function (i, o) { FS.scrivi = o; } };\n"
-                   "Module.preRun[0]();\n"
+                   "Module.preRun.forEach(function (f) { f(); });\n"
                    "Module.puntatori.pulisci();\n"
                    f"for (const b of new TextEncoder().encode({json.dumps(prima)})) "
                    "FS.scrivi(b);\n"
@@ -57,12 +62,33 @@ def pagina_pavimento(cartella, destinazione):
                     "-P", os.path.join(RADICE, "cmake", "componi_pagina.cmake")], check=True)
 
 
-def tempo_primo_messaggio(browser, pagina):
+# Prima degli script della pagina: quando la lezione nasce, ci si iscrive
+# alla sua prima pausa.
+MISURA = """
+Object.defineProperty(window, "lezione", {
+  configurable: true,
+  get: function () { return this.__lezione; },
+  set: function (lezione) {
+    this.__lezione = lezione;
+    lezione.ascolta("pausa", function () {
+      if (window.__prima_pausa === undefined) window.__prima_pausa = performance.now();
+    });
+  },
+});
+"""
+
+
+def apri_misurando(browser, pagina):
     browser.nuova_scheda()
+    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA})
     browser.vai("file://" + pagina)
+
+
+def tempo_primo_messaggio(browser, pagina):
+    apri_misurando(browser, pagina)
     limite = time.monotonic() + 30
     while time.monotonic() < limite:
-        valore = browser.valuta("window.puntatori_prima_pausa")
+        valore = browser.valuta("window.__prima_pausa")
         if isinstance(valore, (int, float)):
             browser.chiudi_scheda()
             return valore
@@ -83,7 +109,11 @@ def main():
     with tempfile.TemporaryDirectory() as cartella:
         vera = shutil.copy(vera_originale, cartella)
         pavimento = os.path.join(cartella, "pavimento.html")
-        pagina_pavimento(a.cartella, pavimento)
+        pagina_pavimento(pavimento)
+        dimensioni = {"puntatori.html": os.path.getsize(vera),
+                      "pavimento": os.path.getsize(pavimento)}
+        print(f"dimensione del pavimento: {dimensioni['pavimento']} byte; "
+              f"rapporto {dimensioni['puntatori.html'] / dimensioni['pavimento']:.2f}x")
         tempi = {"puntatori.html": [], "pavimento": []}
         with chromium() as browser:
             # Una prima apertura per parte, che non si conta: scalda il browser.
@@ -93,9 +123,8 @@ def main():
                 tempi["puntatori.html"].append(tempo_primo_messaggio(browser, vera))
                 tempi["pavimento"].append(tempo_primo_messaggio(browser, pavimento))
             if a.fotografia:
-                browser.nuova_scheda()
-                browser.vai("file://" + vera)
-                while not isinstance(browser.valuta("window.puntatori_prima_pausa"), (int, float)):
+                apri_misurando(browser, vera)
+                while not isinstance(browser.valuta("window.__prima_pausa"), (int, float)):
                     time.sleep(0.05)
                 time.sleep(0.5)
                 browser.fotografia(a.fotografia)

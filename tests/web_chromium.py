@@ -712,7 +712,7 @@ def main():
                 with open(os.path.join(a.sorgenti, "src", "main.cpp"), encoding="utf-8") as file:
                     p = prova_aula(browser, pagina, lezione, file.read())
             else:
-                axe = os.path.join(a.cartella, "npm", "node_modules", "axe-core", "axe.min.js")
+                axe = os.path.join(a.sorgenti, "web", "node_modules", "axe-core", "axe.min.js")
                 p = prova_accessibile(browser, pagina, lezione, axe)
             p.esegui()
     return esito(p.errori)

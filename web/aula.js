@@ -5,7 +5,7 @@
 // seconda volta, così il disegno e il terminale non possono dire cose diverse.
 "use strict";
 
-window.aula = (function () {
+(function () {
   const pannelli = document.getElementById("pannelli");
   const codice = document.getElementById("codice");
   const sorgente = document.getElementById("sorgente");
@@ -14,7 +14,7 @@ window.aula = (function () {
   const frecce = document.getElementById("frecce");
   const in_parole = document.getElementById("memoria-in-parole");
   const percorsi = document.getElementById("percorsi");
-  if (!pannelli) return null;
+  if (!pannelli) return;
 
   let schermata = 0;
   let riga_in_corso = "";
@@ -220,30 +220,36 @@ window.aula = (function () {
       pannello.hidden = !pannello.hidden;
       pulsante.setAttribute("aria-pressed", String(!pannello.hidden));
       pannelli.hidden = codice.hidden && memoria.hidden;
-      // Il terminale si riadatta, e le frecce si ridisegnano.
-      window.dispatchEvent(new Event("resize"));
+      // Il terminale si riadatta da sé (osserva i pannelli); le frecce si
+      // ridisegnano.
+      disegna_frecce();
       segna_passo(schermata);
-      window.dispatchEvent(new Event("aula-tastiera"));
+      window.lezione.tastiera();
     });
   });
+  // Le frecce seguono le scatole quando la pagina cambia (la finestra, il
+  // carattere del terminale, un pannello).
+  if (window.ResizeObserver) {
+    const osservatore = new ResizeObserver(function () { disegna_frecce(); });
+    osservatore.observe(scatole);
+    osservatore.observe(document.getElementById("aula"));
+  }
   window.addEventListener("resize", disegna_frecce);
 
   disegna();
-  return {
-    // Il terminale è stato pulito: comincia una schermata.
-    pulito: function () {
-      schermata++;
+  // Il terminale è stato pulito: comincia una schermata.
+  window.lezione.ascolta("pulito", function () {
+    schermata++;
+    riga_in_corso = "";
+    segna_passo(schermata);
+  });
+  // Un byte dello standard output: ogni riga finita si legge.
+  window.lezione.ascolta("byte", function (b) {
+    if (b === 10) {
+      if (leggi_riga(riga_in_corso)) disegna();
       riga_in_corso = "";
-      segna_passo(schermata);
-    },
-    // Un byte dello standard output: ogni riga finita si legge.
-    byte: function (b) {
-      if (b === 10) {
-        if (leggi_riga(riga_in_corso)) disegna();
-        riga_in_corso = "";
-      } else {
-        riga_in_corso += String.fromCharCode(b);
-      }
-    },
-  };
+    } else {
+      riga_in_corso += String.fromCharCode(b);
+    }
+  });
 })();

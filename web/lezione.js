@@ -1,16 +1,35 @@
 // La pagina della lezione: il terminale (xterm.js), i tasti, la fine.
 // Il programma (C++ compilato in WebAssembly) scrive sullo standard output,
 // che arriva qui byte per byte, e chiede i tasti con Module.puntatori.tasto().
+//
+// Chi guarda la lezione (la vista per la classe, una misura) si iscrive ai
+// suoi momenti con window.lezione.ascolta(nome, funzione):
+//   "byte"    un byte dello standard output, scritto sul terminale;
+//   "pulito"  il terminale è stato pulito: comincia una schermata;
+//   "pausa"   la lezione aspetta un tasto, col messaggio sul terminale;
+//   "fine"    la lezione è finita.
 "use strict";
 
-(function () {
+window.lezione = (function () {
+  const ascoltatori = { byte: [], pulito: [], pausa: [], fine: [] };
+  function avvisa(nome, dato) {
+    ascoltatori[nome].forEach(function (f) { f(dato); });
+  }
+  const lezione = {
+    ascolta: function (nome, funzione) {
+      ascoltatori[nome].push(funzione);
+    },
+    // La tastiera torna alla lezione (dopo un pulsante della pagina).
+    tastiera: function () {},
+  };
+
   const avviso = document.getElementById("avviso");
   // Senza WebAssembly il programma non parte: lo si dice, in italiano.
   if (typeof WebAssembly !== "object") {
     avviso.textContent = "Questo browser non sa eseguire la lezione (manca " +
       "WebAssembly). Serve un browser aggiornato: Chrome, Edge, Firefox o Safari.";
     // Senza il programma non si definisce Module: il suo script si ferma.
-    return;
+    return lezione;
   }
 
   // Il programma della pagina gira: l'avviso per chi non lo vede partire
@@ -107,6 +126,11 @@
   adatta();
   window.addEventListener("resize", adatta);
   if (document.fonts) document.fonts.ready.then(adatta);
+  // Un pannello mostrato o nascosto cambia lo spazio del terminale.
+  const pannelli_osservati = document.getElementById("pannelli");
+  if (pannelli_osservati && window.ResizeObserver) {
+    new ResizeObserver(function () { adatta(); }).observe(pannelli_osservati);
+  }
 
   // I tasti arrivano qui anche prima che la lezione li chieda: ognuno vale
   // per una pausa.
@@ -235,9 +259,9 @@
   });
 
   // I pulsanti dei pannelli rendono subito la tastiera alla lezione.
-  window.addEventListener("aula-tastiera", function () {
+  lezione.tastiera = function () {
     if (!finita) terminale.focus();
-  });
+  };
 
   // Un clic altrove nella pagina non toglie i tasti alla lezione.
   document.addEventListener("pointerup", function (evento) {
@@ -250,7 +274,7 @@
   function scrivi_byte(byte) {
     if (byte === null) return;
     terminale.write(new Uint8Array([byte]));
-    if (window.aula) window.aula.byte(byte);
+    avvisa("byte", byte);
   }
 
   window.Module = {
@@ -268,6 +292,7 @@
         fine_lezione.classList.add("visibile");
         ricomincia.focus({ preventScroll: true });
         ricomincia.scrollIntoView({ block: "nearest" });
+        avvisa("fine");
       };
       if (Asyncify.currData) Asyncify.whenDone().then(fine);
       else fine();
@@ -275,17 +300,11 @@
     puntatori: {
       pulisci: function () {
         terminale.write("\x1b[H\x1b[2J");
-        if (window.aula) window.aula.pulito();
+        avvisa("pulito");
       },
       tasto: function () {
-        // Quando il messaggio della prima pausa è sul terminale: serve a
-        // misurare quanto tempo ci vuole ad arrivarci.
-        if (window.puntatori_prima_pausa === undefined) {
-          window.puntatori_prima_pausa = null;
-          terminale.write("", function () {
-            window.puntatori_prima_pausa = performance.now();
-          });
-        }
+        // Quando il messaggio è davvero sul terminale.
+        terminale.write("", function () { avvisa("pausa"); });
         return new Promise(function (risolvi) {
           if (tasti.length > 0) {
             tasti.shift();
@@ -304,4 +323,5 @@
   ricomincia.addEventListener("click", function () {
     location.reload();
   });
+  return lezione;
 })();
