@@ -3,7 +3,7 @@
 # quel che serve a ciascun gruppo indicato. Non reinstalla nulla che ci sia.
 #   sh strumenti/dipendenze.sh                  compilatore e CMake
 #   sh strumenti/dipendenze.sh prove            anche GoogleTest, valgrind, MinGW-w64, Wine, pyte, pefile
-#   sh strumenti/dipendenze.sh formattazione    anche clang-format
+#   sh strumenti/dipendenze.sh formattazione    anche clang-format e flake8
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 #   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
 #   sh strumenti/dipendenze.sh web              anche Emscripten, npm, Chromium, Firefox, WebKit, per la pagina,
@@ -17,7 +17,7 @@ pacchetti="cmake g++ make"
 for gruppo in "$@"; do
     case "$gruppo" in
     prove) pacchetti="$pacchetti libgtest-dev valgrind python3 python3-pyte python3-pefile g++-mingw-w64-x86-64 wine wine64" ;;
-    formattazione) pacchetti="$pacchetti clang-format" ;;
+    formattazione) pacchetti="$pacchetti clang-format flake8" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     pacchetti) pacchetti="$pacchetti dpkg-dev file lintian groff man-db python3 python3-pefile g++-mingw-w64-x86-64 desktop-file-utils appstream" ;;
     web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3 firefox-esr webkit2gtk-driver xvfb python3-websockets" ;;
@@ -27,7 +27,7 @@ done
 
 # I moduli di npm della pagina, alle versioni di web/package-lock.json, in
 # una sola cartella del progetto che ogni cartella di build usa: solo
-# xterm.js per la pagina, anche axe-core per le prove. Come chi compila, non
+# xterm.js per la pagina, anche axe-core ed ESLint per le prove. Come chi compila, non
 # come root: i file restano suoi.
 moduli_npm() {
     case " $* " in *" web "*) ;; *) return 0 ;; esac

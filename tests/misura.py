@@ -3,7 +3,8 @@
 stessa lezione scritta dal solo std::cout (console che non fa nulla).
 
 Nessun processo avviato. Istruzioni contate da valgrind (callgrind), anche
-quelle di eventuali processi figli: il programma vero al più il 10% in più. Memoria dinamica massima (massif): non di più.
+quelle di eventuali processi figli: il programma vero al più il 10% in più.
+Memoria dinamica massima (massif): non di più.
 """
 import re
 import subprocess

@@ -71,7 +71,6 @@ TASTI = {
 }
 
 
-
 def righe_attese(schermata):
     """Le righe di un terminale appena pulito, dopo la schermata e il messaggio."""
     righe = [riga.expandtabs(8).rstrip() for riga in (schermata + MESSAGGIO).split("\n")]
@@ -564,8 +563,10 @@ DISPOSIZIONE = """(() => {
   const s = document.getElementById('sorgente').getBoundingClientRect();
   const p = document.querySelector('#sorgente [aria-current="step"]').getBoundingClientRect();
   return {accanto: s.left >= t.right && s.top < t.bottom,
-          passo_in_vista: p.top >= s.top - 1 && p.top < s.bottom && p.top >= 0 && p.top < innerHeight,
-          codice_leggibile: parseFloat(getComputedStyle(document.getElementById('sorgente')).fontSize)};
+          passo_in_vista: p.top >= s.top - 1 && p.top < s.bottom && p.top >= 0 &&
+                          p.top < innerHeight,
+          codice_leggibile:
+            parseFloat(getComputedStyle(document.getElementById('sorgente')).fontSize)};
 })()"""
 
 
@@ -580,7 +581,8 @@ class prova_aula(prova_pagina):
 
     def clic(self, selettore):
         x, y = self.b.valuta(f"(() => {{ const r = document.querySelector('{selettore}')"
-                             ".getBoundingClientRect(); return [r.x + 20, r.y + r.height / 2]; })()")
+                             ".getBoundingClientRect(); "
+                             "return [r.x + 20, r.y + r.height / 2]; })()")
         for tipo in ("mousePressed", "mouseReleased"):
             self.b.invia("Input.dispatchMouseEvent",
                          {"type": tipo, "x": x, "y": y, "button": "left", "clickCount": 1})

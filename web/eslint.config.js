@@ -1,0 +1,29 @@
+// Le regole consigliate di ESLint per il JavaScript della pagina, che gira
+// nel browser accanto a xterm.js e al programma di Emscripten.
+"use strict";
+
+const js = require("@eslint/js");
+const globals = require("globals");
+
+module.exports = [
+  js.configs.recommended,
+  {
+    files: ["*.js"],
+    ignores: ["eslint.config.js"],
+    languageOptions: {
+      ecmaVersion: 2020,
+      sourceType: "script",
+      globals: {
+        ...globals.browser,
+        // Da xterm.js e dal programma compilato con Emscripten, nella stessa pagina.
+        Terminal: "readonly",
+        FS: "readonly",
+        Asyncify: "readonly",
+      },
+    },
+  },
+  {
+    files: ["eslint.config.js"],
+    languageOptions: { sourceType: "commonjs", globals: globals.node },
+  },
+];
