@@ -11,6 +11,8 @@ Prove (--prova):
                messaggio dopo il tab; la pausa aspetta; un tasto per schermata
                (freccia, F5, Pag giù, Inizio, è, Invio, Spazio, una lettera);
                i tasti in anticipo; un tocco; la riga di fine e "Ricomincia";
+               l'ultima pausa chiusa con Invio, Spazio o una lettera: la fine
+               resta, e solo una pressione nuova su Ricomincia ricomincia;
                nessun errore nella console;
   debug        la pagina della build Debug: un tasto, una schermata;
   dispositivi  telefoni, tablet, Chromebook, proiettori, lavagne, zoom 200%:
@@ -52,7 +54,9 @@ from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito,  # noqa
 RIGHE = 25
 
 # La riga di fine si vede.
-FINE_IN_VISTA = "document.getElementById('fine').classList.contains('visibile')"
+# (Durante un ricaricamento la pagina non c'è ancora: non si vede.)
+FINE_IN_VISTA = ("!!document.getElementById('fine') && "
+                 "document.getElementById('fine').classList.contains('visibile')")
 
 # Il testo del terminale per i lettori di schermo, riga per riga.
 LEGGI_RIGHE = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))"
@@ -223,6 +227,39 @@ class prova_pagina:
         self.tocca()
         self.attendi_schermata(5)
         self.guarda_eventi()
+        self.chiudi_con()
+
+    def chiudi_con(self):
+        """L'ultima pausa chiusa con Invio, Spazio o una lettera: la riga di
+        fine resta e la pagina non si ricarica; poi Invio su Ricomincia
+        ricomincia davvero."""
+        for nome in ("Invio", "Spazio", "x"):
+            self.guarda_eventi()
+            self.caricamenti = 0
+            self.b.vai("file://" + self.pagina)
+            if not self.attendi_schermata(1):
+                return
+            for numero in range(1, 7):
+                self.premi("x")
+                if not self.attendi_schermata(numero + 1):
+                    return
+            self.premi(nome)
+            if not self.attendi_fine():
+                self.errore(f"chiusa con {nome}: nessuna riga di fine")
+                continue
+            time.sleep(1.0)
+            self.guarda_eventi()
+            if self.caricamenti != 1 or not self.b.valuta(FINE_IN_VISTA):
+                self.errore(f"chiusa con {nome}: la pagina si è ricaricata "
+                            f"({self.caricamenti} caricamenti), la fine non si è vista")
+                continue
+            if self.righe() != self.attese[6]:
+                self.errore(f"chiusa con {nome}: l'ultima schermata non è rimasta")
+            if self.b.valuta("document.activeElement.id") != "ricomincia":
+                self.errore(f"chiusa con {nome}: Ricomincia non ha la tastiera")
+            self.premi("Invio")
+            if not self.attendi_schermata(1):
+                self.errore(f"chiusa con {nome}: Invio su Ricomincia non ricomincia")
 
     def attendi_fine(self, secondi=10):
         limite = time.monotonic() + secondi

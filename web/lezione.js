@@ -132,6 +132,25 @@ window.lezione = (function () {
     new ResizeObserver(function () { adatta(); }).observe(pannelli_osservati);
   }
 
+  // Un tasto è giù adesso (tra il keydown e il keyup): alla fine, è quello
+  // che ha chiuso la lezione. Il clic che il browser fa per lui (Invio alla
+  // pressione e alle ripetizioni, Spazio al rilascio) arriva finché è giù o
+  // nello stesso compito del rilascio; dopo, un clic è di qualcuno (un
+  // lettore di schermo). Un messaggio, e non setTimeout, che in una scheda
+  // in secondo piano aspetterebbe anche un secondo.
+  let tasto_giu = false;
+  let tasto_di_chiusura = false;
+  const dopo_il_rilascio = new MessageChannel();
+  dopo_il_rilascio.port1.onmessage = function () { tasto_di_chiusura = false; };
+  document.addEventListener("keydown", function (evento) {
+    tasto_giu = true;
+    if (!evento.repeat) tasto_di_chiusura = false;
+  }, true);
+  document.addEventListener("keyup", function () {
+    tasto_giu = false;
+    if (tasto_di_chiusura) dopo_il_rilascio.port2.postMessage(null);
+  }, true);
+
   // I tasti arrivano qui anche prima che la lezione li chieda: ognuno vale
   // per una pausa.
   const tasti = [];
@@ -289,6 +308,7 @@ window.lezione = (function () {
       // si dice che la lezione è finita, e Ricomincia prende la tastiera.
       const fine = function () {
         finita = true;
+        tasto_di_chiusura = tasto_giu;
         fine_lezione.classList.add("visibile");
         ricomincia.focus({ preventScroll: true });
         ricomincia.scrollIntoView({ block: "nearest" });
@@ -320,7 +340,12 @@ window.lezione = (function () {
     },
   };
 
+  // Il tasto che chiude la lezione può arrivare ancora (keypress, le sue
+  // ripetizioni, keyup) quando Ricomincia ha già la tastiera: Invio o Spazio
+  // lo premerebbero, e la fine non si vedrebbe. Il pulsante non lo prende;
+  // una pressione nuova, un clic, un tocco o un lettore di schermo sì.
   ricomincia.addEventListener("click", function () {
+    if (tasto_di_chiusura) return;
     location.reload();
   });
   return lezione;
