@@ -72,7 +72,9 @@ TASTI = {
     "Invio": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
     "Spazio": {"key": " ", "code": "Space", "windowsVirtualKeyCode": 32, "text": " "},
     "x": {"key": "x", "code": "KeyX", "windowsVirtualKeyCode": 88, "text": "x"},
+    "Tab": {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9},
 }
+MAIUSC = 8
 
 
 def righe_attese(schermata):
@@ -142,8 +144,8 @@ class prova_pagina:
                     "\n".join(self.righe()))
         return False
 
-    def premi(self, nome):
-        tasto = TASTI[nome]
+    def premi(self, nome, modificatori=0):
+        tasto = dict(TASTI[nome], modifiers=modificatori)
         tipo = "keyDown" if "text" in tasto else "rawKeyDown"
         self.b.invia("Input.dispatchKeyEvent", dict(tasto, type=tipo))
         su = {k: v for k, v in tasto.items() if k != "text"}
@@ -680,10 +682,36 @@ class prova_aula(prova_pagina):
                 if not self.b.valuta("document.getElementById('memoria').hidden"):
                     self.errore("il pulsante non nasconde la memoria")
                 self.clic("[data-pannello=memoria]")
+            if numero == 5:
+                self.da_tastiera()
             self.premi("x")
             if numero < 7 and not self.attendi_schermata(numero + 1):
                 return
         self.guarda_eventi()
+
+    def da_tastiera(self):
+        """Maiusc+Tab dal terminale porta al pulsante della memoria, senza
+        contare come un tasto; Invio lo preme e il pulsante resta col fuoco;
+        Tab torna avanti. Poi il tasto della prova fa una schermata."""
+        attivo = "document.activeElement.dataset.pannello || document.activeElement.className"
+        prima = self.schermata_numero()
+        self.premi("Tab", MAIUSC)
+        if self.b.valuta(attivo) != "memoria":
+            self.errore(f"Maiusc+Tab porta a {self.b.valuta(attivo)}, non al pulsante "
+                        "della memoria")
+            return
+        self.premi("Invio")
+        if not self.b.valuta("document.getElementById('memoria').hidden"):
+            self.errore("Invio sul pulsante non nasconde la memoria")
+        if self.b.valuta(attivo) != "memoria":
+            self.errore("dopo Invio il pulsante non ha più il fuoco")
+        self.premi("Invio")
+        self.premi("Tab")
+        time.sleep(0.3)
+        if self.schermata_numero() != prima:
+            self.errore("Tab, Maiusc+Tab o Invio sul pulsante hanno contato come tasti")
+        if self.b.valuta("document.getElementById('memoria').hidden"):
+            self.errore("il secondo Invio non rimostra la memoria")
 
 
 class servitore:

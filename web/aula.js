@@ -212,10 +212,11 @@
     });
   }
 
-  // Ogni pannello si nasconde e si mostra con il suo pulsante; la
-  // tastiera torna subito alla lezione.
+  // Ogni pannello si nasconde e si mostra con il suo pulsante. Dopo un clic
+  // la tastiera torna subito alla lezione; premuto da tastiera (Tab, poi
+  // Invio o Spazio) il pulsante la tiene, come ogni pulsante.
   document.querySelectorAll("[data-pannello]").forEach(function (pulsante) {
-    pulsante.addEventListener("click", function () {
+    pulsante.addEventListener("click", function (evento) {
       const pannello = document.getElementById(pulsante.dataset.pannello);
       pannello.hidden = !pannello.hidden;
       pulsante.setAttribute("aria-pressed", String(!pannello.hidden));
@@ -224,7 +225,7 @@
       // ridisegnano.
       disegna_frecce();
       segna_passo(schermata);
-      window.lezione.tastiera();
+      if (evento.detail > 0) window.lezione.tastiera();
     });
   });
   // Le frecce seguono le scatole quando la pagina cambia (la finestra, il

@@ -168,10 +168,11 @@ window.lezione = (function () {
   }
 
   // I tasti che porterebbero lo studente via dalla lezione (ricaricare,
-  // tornare indietro, scorrere la pagina, uscire dal terminale con Tab) la
-  // pagina li trattiene, e valgono un tasto.
+  // tornare indietro, scorrere la pagina) la pagina li trattiene, e valgono
+  // un tasto. Tab e Maiusc+Tab no: passano da un controllo all'altro della
+  // pagina, come ovunque, e nessuno resta chiuso nel terminale.
   const trattenuti = new Set([
-    "F5", "Backspace", "Tab", "PageUp", "PageDown", "Home", "End",
+    "F5", "Backspace", "PageUp", "PageDown", "Home", "End",
     "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
   ]);
 
@@ -196,7 +197,7 @@ window.lezione = (function () {
   //                o un modificatore da solo: né trattenuto né contato;
   //   "ripetuto"   un tasto tenuto giù che si ripete: non conta.
   function che_tasto(evento) {
-    if (modificatori.has(evento.key)) return "browser";
+    if (modificatori.has(evento.key) || evento.key === "Tab") return "browser";
     if (evento.repeat) return "ripetuto";
     if (porta_via(evento)) return "tasto";
     // AltGr (Ctrl+Alt su Windows) scrive un carattere: è un tasto.
