@@ -1,8 +1,10 @@
 # Mette nella pagina il CSS e i programmi JavaScript: una pagina sola, che
 # non chiede nulla alla rete né ad altri file.
 # Anche il sorgente della lezione, per la vista accanto al terminale: è
-# quello del repository, e non può essere diverso dal programma.
-foreach(parte XTERM_CSS XTERM_JS AULA_JS LEZIONE_JS PROGRAMMA_JS SORGENTE_LEZIONE)
+# quello compilato, e non può essere diverso dal programma; con le sue
+# variabili e dereferenziazioni, lette dal compilatore.
+foreach(parte XTERM_CSS XTERM_JS AULA_JS LEZIONE_JS PROGRAMMA_JS SORGENTE_LEZIONE
+    LOCALI_LEZIONE)
   file(READ ${${parte}_FILE} ${parte})
   # Il riferimento alla mappa dei sorgenti punterebbe a un file che non c'è.
   string(REGEX REPLACE "\n//# sourceMappingURL=[^\n]*" "" ${parte} "${${parte}}")

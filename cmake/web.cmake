@@ -49,11 +49,13 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
     -DXTERM_JS_FILE=${xterm}/lib/xterm.js
     -DAULA_JS_FILE=${PROJECT_SOURCE_DIR}/web/aula.js
     -DLEZIONE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lezione.js
-    -DSORGENTE_LEZIONE_FILE=${PROJECT_SOURCE_DIR}/src/main.cpp
+    -DSORGENTE_LEZIONE_FILE=${PUNTATORI_LEZIONE}
+    -DLOCALI_LEZIONE_FILE=${CMAKE_BINARY_DIR}/lezione/main.json
     -DPROGRAMMA_JS_FILE=$<TARGET_FILE:puntatori>
     -DPAGINA=${CMAKE_BINARY_DIR}/puntatori.html
     -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
-  DEPENDS puntatori web/puntatori.html.in web/aula.js web/lezione.js src/main.cpp
+  DEPENDS puntatori web/puntatori.html.in web/aula.js web/lezione.js ${PUNTATORI_LEZIONE}
+    ${CMAKE_BINARY_DIR}/lezione/main.json
     cmake/componi_pagina.cmake
     ${xterm}/lib/xterm.js
   COMMENT "Compongo la pagina puntatori.html"

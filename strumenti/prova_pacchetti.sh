@@ -105,9 +105,12 @@ rm -rf "$estratto"
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
 lezione=$(mktemp)
 /usr/bin/puntatori < /dev/null > "$lezione" || fallito "la lezione installata non finisce con 0"
-sed -E 's/0x[1-9a-f][0-9a-f]*/0x<indirizzo>/g' "$lezione" | cmp - tests/lezione.txt ||
+# La trascrizione segna dove la lezione pulisce e aspetta; su file non fa né l'uno né l'altro.
+attesa=$(mktemp)
+sed -e 's/<cls>//g' -e 's/<pause>//g' tests/lezione.txt > "$attesa"
+sed -E 's/0x[1-9a-f][0-9a-f]*/0x<indirizzo>/g' "$lezione" | cmp - "$attesa" ||
     fallito "la lezione installata non è quella attesa"
-rm -f "$lezione"
+rm -f "$lezione" "$attesa"
 [ "$(man -w puntatori)" = /usr/share/man/man1/puntatori.1.gz ] || fallito "man -w non trova la pagina"
 
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q puntatori

@@ -13,10 +13,10 @@
 
 namespace {
 
-// Il titolo di ogni schermata.
-const std::string intestazione =
-    "\n\tI.T.I.S. Corvandi\tLastrevo Ottarelo 4 INF serale"
-    "\n\n\tProve sull'utilizzo delle variabili puntatore 19-9-'10\n\n\n";
+// I segni della console finta nella trascrizione.
+const std::string segno_cls = "<cls>";
+const std::string segno_pause = "<pause>";
+const std::string messaggio = "Premere un tasto per continuare . . . ";
 
 int file_temporaneo(std::string &percorso)
 {
@@ -44,9 +44,18 @@ std::string tra_apici(const std::string &testo)
     return risultato + "'";
 }
 
-std::string lezione_attesa()
+std::string trascrizione()
 {
     return leggi_file(LEZIONE_ATTESA);
+}
+
+std::string lezione_attesa()
+{
+    std::string testo = trascrizione();
+    for (const auto &segno : {segno_cls, segno_pause})
+        for (auto i = testo.find(segno); i != std::string::npos; i = testo.find(segno, i))
+            testo.erase(i, segno.size());
+    return testo;
 }
 
 std::string senza_indirizzi(const std::string &testo)
@@ -57,12 +66,22 @@ std::string senza_indirizzi(const std::string &testo)
 
 std::vector<std::string> schermate_attese()
 {
-    const std::string lezione = lezione_attesa();
+    // A ogni pausa, quel che c'è dall'ultima pulizia; una pausa prima sulla
+    // stessa schermata vi ha lasciato il suo messaggio.
+    const std::string testo = trascrizione();
     std::vector<std::string> schermate;
-    for (auto inizio = lezione.find(intestazione); inizio != std::string::npos;) {
-        const auto dopo = lezione.find(intestazione, inizio + 1);
-        schermate.push_back(lezione.substr(inizio, dopo - inizio));
-        inizio = dopo;
+    std::string corrente;
+    for (std::size_t i = 0; i < testo.size();) {
+        if (testo.compare(i, segno_cls.size(), segno_cls) == 0) {
+            corrente.clear();
+            i += segno_cls.size();
+        } else if (testo.compare(i, segno_pause.size(), segno_pause) == 0) {
+            schermate.push_back(corrente);
+            corrente += messaggio + "\n";
+            i += segno_pause.size();
+        } else {
+            corrente += testo[i++];
+        }
     }
     return schermate;
 }

@@ -21,14 +21,19 @@ std::string tra_apici(const std::string &testo);
 
 std::string leggi_file(const std::string &percorso);
 
-// La lezione attesa, con "0x<indirizzo>" al posto di ogni indirizzo.
+// La lezione attesa come la scrive la console finta: "<cls>" dove pulisce,
+// "<pause>" dove aspetta; "0x<indirizzo>" al posto di ogni indirizzo.
+std::string trascrizione();
+
+// La lezione attesa su un file: senza i segni dei comandi.
 std::string lezione_attesa();
 
 // Mette "0x<indirizzo>" al posto degli indirizzi ben scritti: "0x" e cifre
 // esadecimali minuscole senza zeri davanti. Uno scritto male resta com'è.
 std::string senza_indirizzi(const std::string &testo);
 
-// La lezione attesa divisa nelle sue schermate, ognuna dal suo titolo in poi.
+// Quel che il terminale mostra a ogni pausa, dall'ultima pulizia: tante
+// schermate quante pause fa la lezione.
 std::vector<std::string> schermate_attese();
 
 #endif

@@ -13,6 +13,9 @@
 namespace {
 
 const std::string programma = tra_apici(PUNTATORI);
+// La lezione di oggi, copiata tra le prove: le sue parole si possono
+// cercare, perché l'insegnante cambia solo la sua.
+const std::string lezione_di_oggi = tra_apici(PUNTATORI_OGGI);
 
 // Le righe "\tindirizzo &nome = valore" o "\tcontenuto nome = valore".
 std::map<std::string, std::string> valori(const std::string &testo, const std::string &prima)
@@ -38,7 +41,7 @@ TEST(Lezione, SuFileEUgualeAllaTrascrizioneConQualunqueArgomento)
 
 TEST(Lezione, GliIndirizziSonoDiversiEIPuntatoriFormanoLaCatena)
 {
-    const esito e = esegui("exec " + programma);
+    const esito e = esegui("exec " + lezione_di_oggi);
     ASSERT_EQ(e.stato, 0);
 
     auto indirizzi = valori(e.uscita, "indirizzo &");
@@ -57,19 +60,16 @@ TEST(Lezione, GliIndirizziSonoDiversiEIPuntatoriFormanoLaCatena)
     EXPECT_EQ(finali["variabile"], "5");
 }
 
-// Con la console finta: "cls" apre ogni schermata, "pause" la chiude, e
-// tra le due c'è solo il testo della lezione.
-TEST(Lezione, OgniSchermataStaTraCls_EPause)
+// Con la console finta la lezione scrive la trascrizione, segni compresi:
+// se no, dopo un cambio della lezione, manca cmake --build build --target
+// trascrizione.
+TEST(Lezione, LaConsoleFintaScriveLaTrascrizione)
 {
-    const auto schermate = schermate_attese();
-    ASSERT_EQ(schermate.size(), 7u);
-    std::string attesa;
-    for (const auto &schermata : schermate)
-        attesa += "<cls>" + schermata + "<pause>";
-
     const esito e = esegui("exec " + tra_apici(PUNTATORI_REGISTRO));
     EXPECT_EQ(e.stato, 0);
-    EXPECT_EQ(senza_indirizzi(e.uscita), attesa);
+    EXPECT_EQ(senza_indirizzi(e.uscita), trascrizione())
+        << "la lezione è cambiata? cmake --build build --target trascrizione";
+    EXPECT_FALSE(schermate_attese().empty());
 }
 
 } // namespace

@@ -45,6 +45,35 @@ std::string come_a_terminale(const std::string &testo)
     return risultato;
 }
 
+// La lezione come arriva al terminale, dalla trascrizione: a ogni pulizia
+// e a ogni pausa quel che il terminale riceve lì.
+std::string a_terminale(const std::string &pulizia, const std::string &prima_pausa,
+                        const std::string &pausa)
+{
+    const std::string testo = trascrizione();
+    std::string risultato;
+    bool prima = true;
+    for (std::size_t i = 0; i < testo.size();) {
+        if (testo.compare(i, 5, "<cls>") == 0) {
+            risultato += pulizia;
+            i += 5;
+        } else if (testo.compare(i, 7, "<pause>") == 0) {
+            risultato += prima ? prima_pausa : pausa;
+            prima = false;
+            i += 7;
+        } else {
+            risultato += come_a_terminale(std::string(1, testo[i++]));
+        }
+    }
+    return risultato;
+}
+
+// Quante pause fa la lezione, qualunque essa sia.
+int pause_della_lezione()
+{
+    return static_cast<int>(schermate_attese().size());
+}
+
 void aspetta_ms(int millisecondi)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(millisecondi));
@@ -73,10 +102,10 @@ void aspetta_ms(int millisecondi)
     return ::testing::AssertionSuccess();
 }
 
-TEST(Terminale, SetteSchermateSuSchermoPulitoUnTastoPerSchermata)
+TEST(Terminale, OgniSchermataSuSchermoPulitoUnTastoPerSchermata)
 {
     terminale t;
-    for (int schermata = 1; schermata <= 7; ++schermata) {
+    for (int schermata = 1; schermata <= pause_della_lezione(); ++schermata) {
         SCOPED_TRACE("schermata " + std::to_string(schermata));
         ASSERT_TRUE(t.attendi(messaggio_pausa, schermata)) << t.schermo();
         EXPECT_TRUE(t.in_pausa());
@@ -91,11 +120,9 @@ TEST(Terminale, SetteSchermateSuSchermoPulitoUnTastoPerSchermata)
 
     // Ogni schermata: pulizia, titolo, testo, e il messaggio subito dopo il
     // tab che chiude il testo; dopo il tasto si va a capo. Il tasto non si vede.
-    std::string atteso;
-    for (const auto &schermata : schermate_attese())
-        atteso += pulisci + come_a_terminale(schermata) + incollato_si +
-                  (atteso.empty() ? mouse_no : "") + messaggio_pausa + incollato_no + "\r\n";
-    EXPECT_EQ(senza_indirizzi(t.schermo()), atteso);
+    const std::string pausa = messaggio_pausa + incollato_no + "\r\n";
+    EXPECT_EQ(senza_indirizzi(t.schermo()),
+              a_terminale(pulisci, incollato_si + mouse_no + pausa, incollato_si + pausa));
 }
 
 // Un terminale che non sa pulire lo schermo (TERM=dumb, TERM vuoto o
@@ -111,7 +138,7 @@ TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
         avvio come;
         come.ambiente = {caso.voce};
         terminale t(come);
-        for (int schermata = 1; schermata <= 7; ++schermata) {
+        for (int schermata = 1; schermata <= pause_della_lezione(); ++schermata) {
             O_AL_CASO_DOPO(fermo_alla_pausa(t, schermata), "");
             t.premi("x");
         }
@@ -120,10 +147,8 @@ TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
         EXPECT_EQ(WEXITSTATUS(stato), 0);
         EXPECT_EQ(t.schermo().find('\x1b'), std::string::npos) << t.schermo();
         EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
-        std::string atteso;
-        for (const auto &schermata : schermate_attese())
-            atteso += come_a_terminale(schermata) + messaggio_pausa + "\r\n";
-        EXPECT_EQ(senza_indirizzi(t.schermo()), atteso);
+        EXPECT_EQ(senza_indirizzi(t.schermo()),
+                  a_terminale("", messaggio_pausa + "\r\n", messaggio_pausa + "\r\n"));
     }
 }
 
@@ -276,13 +301,14 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
         terminale t(come);
         // Un tasto diverso per pausa: lo stesso di corsa sarebbe una ripetizione.
         const std::string tasti = "abcdef";
-        for (int schermata = 1; schermata < 7; ++schermata) {
+        const int ultima = pause_della_lezione();
+        for (int schermata = 1; schermata < ultima; ++schermata) {
             O_AL_CASO_DOPO(t.attendi(messaggio_pausa, schermata), "");
-            t.premi(tasti.substr(static_cast<std::size_t>(schermata - 1), 1));
+            t.premi(tasti.substr(static_cast<std::size_t>(schermata - 1) % tasti.size(), 1));
         }
         // All'ultima pausa: il primo tasto chiude la lezione, il resto
         // arriva mentre finisce.
-        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 7), "");
+        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, ultima), "");
         premi_a_pezzi(t, caso.pezzi);
         const int stato = t.fine();
         O_AL_CASO_DOPO(WIFEXITED(stato), stato);

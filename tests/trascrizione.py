@@ -1,20 +1,40 @@
-"""La lezione attesa, per le prove in Python: il titolo, il messaggio della
-pausa, gli indirizzi, le schermate; e come una prova dice il suo esito."""
+"""La lezione attesa, per le prove in Python: il messaggio della pausa, gli
+indirizzi, le schermate; e come una prova dice il suo esito.
+
+tests/lezione.txt è la lezione scritta con la console finta: "<cls>" dove
+la lezione pulisce lo schermo, "<pause>" dove aspetta un tasto. Le schermate
+vengono da lì, da quel che il programma fa: nessuna prova conosce il titolo,
+le parole o il numero delle schermate della lezione."""
 import re
 
-INTESTAZIONE = ("\n\tI.T.I.S. Corvandi\tLastrevo Ottarelo 4 INF serale"
-                "\n\n\tProve sull'utilizzo delle variabili puntatore 19-9-'10\n\n\n")
 MESSAGGIO = "Premere un tasto per continuare . . . "
+PULISCI = "<cls>"
+PAUSA = "<pause>"
 # Un indirizzo ben scritto: "0x" e cifre esadecimali minuscole senza zeri davanti.
 INDIRIZZO = re.compile(r"0x[1-9a-f][0-9a-f]*")
 INDIRIZZO_ATTESO = "0x<indirizzo>"
 
 
+def testo(lezione):
+    """Quel che la lezione scrive su un file: senza i segni dei comandi."""
+    return lezione.replace(PULISCI, "").replace(PAUSA, "")
+
+
 def schermate(lezione):
-    """La lezione attesa divisa in schermate, ognuna col suo titolo."""
-    parti = lezione.split(INTESTAZIONE)
-    assert parti[0] == "" and len(parti) == 8, "trascrizione inattesa"
-    return [INTESTAZIONE + parte for parte in parti[1:]]
+    """Quel che il terminale mostra a ogni pausa, dall'ultima pulizia: una
+    pausa prima, sulla stessa schermata, vi ha lasciato il suo messaggio."""
+    risultato = []
+    corrente = ""
+    for pezzo in re.split(f"({re.escape(PULISCI)}|{re.escape(PAUSA)})", lezione):
+        if pezzo == PULISCI:
+            corrente = ""
+        elif pezzo == PAUSA:
+            risultato.append(corrente)
+            corrente += MESSAGGIO + "\n"
+        else:
+            corrente += pezzo
+    assert risultato, "trascrizione senza pause"
+    return risultato
 
 
 def esito(errori):
@@ -24,15 +44,3 @@ def esito(errori):
     print("1 passed, 0 failed" if not errori else "0 passed, 1 failed")
     return 1 if errori else 0
 
-
-def passi_del_codice(sorgente):
-    """Le righe di src/main.cpp che fanno ogni schermata: da una pausa alla
-    dopo; la prima dalle dichiarazioni, l'ultima fino al return."""
-    righe = sorgente.rstrip("\n").split("\n")
-    inizio = next(i for i, r in enumerate(righe) if re.search(r"\bint\s+main\s*\(", r))
-    pause = [i for i, r in enumerate(righe) if i > inizio and 'comando_console("pause")' in r]
-    dichiarazioni = next(i for i, r in enumerate(righe) if i > inizio and re.match(r"\s*int\b", r))
-    ritorno = next(i for i, r in enumerate(righe) if i > pause[-1] and re.match(r"\s*return\b", r))
-    inizi = [dichiarazioni] + [p + 1 for p in pause[:-1]]
-    fini = pause[:-1] + [ritorno]
-    return ["\n".join(righe[da:a + 1]) for da, a in zip(inizi, fini)]

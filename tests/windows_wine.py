@@ -49,7 +49,8 @@ import pyte
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
-from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate  # noqa: E402
+from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, schermate,  # noqa: E402
+                          testo as senza_segni)
 
 RIGHE, COLONNE = 25, 80
 
@@ -77,6 +78,8 @@ class prova:
                              WINEDEBUG="-all", LC_ALL="C.UTF-8", TERM="xterm")
         with open(argomenti.attesa, encoding="ascii", newline="") as file:
             self.lezione = file.read()
+        # Quante pause fa la lezione, qualunque essa sia.
+        self.pause = len(schermate(self.lezione))
         self.errori = []
 
     def errore(self, testo):
@@ -130,7 +133,7 @@ class prova:
         if "\f" in testo or MESSAGGIO.strip() in testo:
             self.errore("un salto pagina o un messaggio di pausa nel file")
         testo = INDIRIZZO.sub(INDIRIZZO_ATTESO, testo.replace("\r\n", "\n"))
-        if testo != self.lezione:
+        if testo != senza_segni(self.lezione):
             self.errore("il file non è la lezione esatta:\n" + testo)
 
     def guasta(self):
@@ -178,8 +181,10 @@ class prova:
 
         attese = [self.schermo_atteso(schermata) for schermata in schermate(self.lezione)]
         # Un tasto diverso per ogni pausa: freccia, F5, Pag giù, Inizio, è,
-        # Invio, Esc.
-        tasti = [b"\x1b[A", b"\x1b[15~", b"\x1b[6~", b"\x1b[H", "è".encode(), b"\r", b"\x1b"]
+        # Esc, Invio.
+        tasti = [b"\x1b[A", b"\x1b[15~", b"\x1b[6~", b"\x1b[H", "è".encode(), b"\x1b", b"\r"]
+        # L'ultima pausa si chiude con Invio, il tasto che premono quasi tutti.
+        tasti = [tasti[i % len(tasti)] for i in range(len(attese) - 1)] + [b"\r"]
         with console_wine(self.programma, self.ambiente) as c:
             for numero, (attesa, tasto) in enumerate(zip(attese, tasti), start=1):
                 if not c.attendi_pausa(numero):
@@ -210,10 +215,10 @@ class prova:
             c.premi(b"d")
             if not c.attendi_pausa(4) or not c.ferma(0.3) or c.pause() != 4:
                 self.errore(f"un tasto in anticipo: pausa {c.pause()}, attesa 4")
-            for tasto in b"xyz":  # le pause dalla 4 alla 6
+            for numero in range(4, self.pause):  # fino alla penultima
                 time.sleep(0.15)
-                c.premi(bytes([tasto]))
-            c.attendi_pausa(7)
+                c.premi(b"xyz"[numero % 3:numero % 3 + 1])
+            c.attendi_pausa(self.pause)
             c.premi(b"w")
             stato = c.fine()
             if stato != 0:
@@ -244,10 +249,10 @@ class prova:
             c.premi(b"abcdefg\recho incollato > C:\\incollato.txt\r")
             if not c.attendi_pausa(2) or not c.ferma(0.5) or c.pause() != 2:
                 self.errore(f"incollato: pausa {c.pause()}, attesa 2:\n" + c.testo())
-            for numero, tasto in enumerate(b"uvwxyz", start=3):
+            for numero in range(3, self.pause + 2):
                 time.sleep(0.15)
-                c.premi(bytes([tasto]))
-                if numero <= 7 and not c.attendi_pausa(numero):
+                c.premi(b"uvwxyz"[numero % 6:numero % 6 + 1])
+                if numero <= self.pause and not c.attendi_pausa(numero):
                     self.errore(f"la pausa {numero} non arriva:\n" + c.testo())
                     return
             # La lezione è finita: cmd torna al suo prompt, e lì si esce.
@@ -267,14 +272,14 @@ class prova:
             if os.path.exists(prova_file):
                 os.remove(prova_file)
             with console_wine("cmd", self.ambiente, programma_in_cmd=avvio) as c:
-                for numero, tasto in enumerate(b"abcdef", start=1):
+                for numero in range(1, self.pause):
                     if not c.attendi_pausa(numero):
                         self.errore(f"la pausa {numero} non arriva dentro cmd:\n" + c.testo())
                         return
                     time.sleep(0.15)
-                    c.premi(bytes([tasto]))
-                if not c.attendi_pausa(7):
-                    self.errore("la pausa 7 non arriva dentro cmd:\n" + c.testo())
+                    c.premi(b"abcdef"[numero % 6:numero % 6 + 1])
+                if not c.attendi_pausa(self.pause):
+                    self.errore("l'ultima pausa non arriva dentro cmd:\n" + c.testo())
                     return
                 for carattere in b"echo HACKED> C:\\x.txt\r":
                     c.premi(bytes([carattere]))

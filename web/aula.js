@@ -1,8 +1,13 @@
 // La vista per la classe, accanto al terminale: il codice della lezione
-// (src/main.cpp, messo nella pagina quando la si compone) con i passi della
-// schermata di adesso segnati, e la memoria disegnata come scatole e frecce.
-// Ogni numero viene da quel che il programma scrive: niente è calcolato una
-// seconda volta, così il disegno e il terminale non possono dire cose diverse.
+// (il main.cpp compilato nella pagina) con segnate le righe che la
+// schermata di adesso ha eseguito davvero, e la memoria di main disegnata
+// come scatole e frecce.
+//
+// Niente viene dalle frasi della lezione: a ogni pausa il programma manda
+// le righe eseguite e i byte delle sue variabili vive (la fotografia di
+// web/lezione.js); nomi, tipi e blocchi li ha letti il compilatore quando
+// si è composta la pagina. Un indirizzo si vede solo dopo che il terminale
+// l'ha scritto: la lezione lo fa scoprire a suo tempo.
 "use strict";
 
 (function () {
@@ -16,126 +21,250 @@
   const percorsi = document.getElementById("percorsi");
   if (!pannelli) return;
 
-  let schermata = 0;
-  let riga_in_corso = "";
+  const lezione = JSON.parse(document.getElementById("lezione-locali").textContent);
+  const locali = lezione.locali;
+  // Un puntatore è di 4 byte nel WebAssembly della pagina.
+  const PUNTATORE = 4;
+  // Un array più lungo si descrive a parole, non si disegna.
+  const ELEMENTI_MASSIMI = 16;
 
-  // Il codice, diviso nei passi delle schermate: ogni passo va dalla pausa
-  // prima alla pausa dopo; il primo comincia dalle dichiarazioni, l'ultimo
-  // finisce col return.
+  // Il codice, una riga per elemento: le righe eseguite si segnano.
   const righe = document.getElementById("sorgente-lezione").textContent
     .replace(/^\n/, "").replace(/\n$/, "").split("\n");
-  const inizio_main = righe.findIndex(function (r) { return /\bint\s+main\s*\(/.test(r); });
-  const pause = [];
-  righe.forEach(function (r, i) {
-    if (i > inizio_main && /comando_console\("pause"\)/.test(r)) pause.push(i);
-  });
-  const dichiarazioni = righe.findIndex(function (r, i) {
-    return i > inizio_main && /^\s*int\b/.test(r);
-  });
-  const ritorno = righe.findIndex(function (r, i) {
-    return i > pause[pause.length - 1] && /^\s*return\b/.test(r);
-  });
-  const passi = pause.map(function (fine, k) {
-    return { da: k === 0 ? dichiarazioni : pause[k - 1] + 1,
-             a: k === pause.length - 1 && ritorno >= 0 ? ritorno : fine };
+  const elementi_riga = righe.map(function (testo, i) {
+    const riga = document.createElement("span");
+    riga.className = "riga";
+    riga.dataset.riga = String(i + 1);
+    riga.textContent = testo + "\n";
+    sorgente.appendChild(riga);
+    return riga;
   });
 
-  const blocchi = [];
-  let riga = 0;
-  function aggiungi_righe(da, a, classe) {
-    if (da > a) return null;
-    const blocco = document.createElement("div");
-    blocco.className = classe;
-    blocco.textContent = righe.slice(da, a + 1).join("\n");
-    sorgente.appendChild(blocco);
-    return blocco;
-  }
-  passi.forEach(function (passo) {
-    aggiungi_righe(riga, passo.da - 1, "fuori");
-    blocchi.push(aggiungi_righe(passo.da, passo.a, "passo"));
-    riga = passo.a + 1;
-  });
-  aggiungi_righe(riga, righe.length - 1, "fuori");
-
-  function segna_passo(schermata) {
-    blocchi.forEach(function (b, i) {
-      if (i === schermata - 1) b.setAttribute("aria-current", "step");
-      else b.removeAttribute("aria-current");
+  function segna_righe(eseguite) {
+    let prima = null;
+    elementi_riga.forEach(function (riga, i) {
+      const si = eseguite.has(i + 1);
+      riga.classList.toggle("eseguita", si);
+      if (si && !prima) prima = riga;
     });
-    const b = blocchi[schermata - 1];
-    if (b && !codice.hidden) {
-      // Il passo in vista, nel riquadro del codice e non nella pagina.
-      sorgente.scrollTop += b.getBoundingClientRect().top - sorgente.getBoundingClientRect().top - 8;
+    if (prima && !codice.hidden) {
+      // Le righe in vista, nel riquadro del codice e non nella pagina.
+      sorgente.scrollTop += prima.getBoundingClientRect().top -
+        sorgente.getBoundingClientRect().top - 8;
     }
   }
 
-  // La memoria, da quel che la lezione ha scritto finora.
-  const variabili = [];
-  function variabile(nome) {
-    return variabili.find(function (v) { return v.nome === nome; });
-  }
-  let percorsi_visti = [];
-
-  function leggi_riga(testo) {
-    const t = testo.replace(/\t/g, " ").trim();
-    let m;
-    if ((m = /^int (\**)(\w+) = (.+);$/.exec(t))) {
-      if (!variabile(m[2])) {
-        variabili.push({ nome: m[2], tipo: "int" + (m[1] ? " " + m[1] : ""),
-                         indirizzo: null, contenuto: m[3], punta_a: null });
-      }
-    } else if ((m = /^contenuto iniziale (\w+) = (\S+)$/.exec(t))) {
-      if (variabile(m[1])) variabile(m[1]).contenuto = m[2];
-    } else if ((m = /^indirizzo &(\w+) = (\S+)$/.exec(t))) {
-      if (variabile(m[1])) variabile(m[1]).indirizzo = m[2];
-    } else if ((m = /^(\w+) = &(\w+);$/.exec(t))) {
-      const v = variabile(m[1]);
-      const a = variabile(m[2]);
-      if (v && a) {
-        v.punta_a = a.nome;
-        v.contenuto = a.indirizzo;
-      }
-    } else if ((m = /^contenuto variabile tramite (\*+)(\w+) = (\S+)$/.exec(t))) {
-      const cammino = [m[2]];
-      for (let i = 0; i < m[1].length; i++) {
-        const v = variabile(cammino[cammino.length - 1]);
-        if (!v || !v.punta_a) break;
-        cammino.push(v.punta_a);
-      }
-      percorsi_visti.push({ espressione: m[1] + m[2], cammino: cammino, valore: m[3] });
-    } else if ((m = /^contenuto (\w+) = (\S+)$/.exec(t))) {
-      const v = variabile(m[1]);
-      if (v) {
-        v.contenuto = m[2];
-        const a = variabili.find(function (w) { return w.indirizzo === m[2]; });
-        if (a && v.tipo !== "int") v.punta_a = a.nome;
-      }
-    } else {
-      return false;
+  // Gli indirizzi che il terminale ha scritto: solo questi si mostrano.
+  const visti = new Set();
+  let parola = "";
+  window.lezione.ascolta("byte", function (b) {
+    const c = String.fromCharCode(b);
+    if (/[0-9a-fx]/.test(c)) {
+      parola += c;
+      return;
     }
+    if (/^0x[0-9a-f]+$/.test(parola)) visti.add(parola);
+    parola = "";
+  });
+
+  // "i4", "pp?", "a3,f8": com'è fatta una variabile (src/registro_web.h).
+  function tipo_da(descrizione) {
+    const genere = descrizione[0];
+    if (genere === "p") return { genere: "p", dimensione: PUNTATORE, di: tipo_da(descrizione.slice(1)) };
+    if (genere === "a") {
+      const virgola = descrizione.indexOf(",");
+      const di = tipo_da(descrizione.slice(virgola + 1));
+      const n = Number(descrizione.slice(1, virgola));
+      return { genere: "a", n: n, di: di, dimensione: di.dimensione * n };
+    }
+    if (genere === "b") return { genere: "b", dimensione: 1 };
+    if ("iucf".includes(genere)) return { genere: genere, dimensione: Number(descrizione.slice(1)) };
+    return { genere: "?", dimensione: 0 };
+  }
+  function stesso_tipo(a, b) {
+    if (a.genere !== b.genere || a.dimensione !== b.dimensione) return false;
+    return !a.di || stesso_tipo(a.di, b.di);
+  }
+  function disegnabile(tipo) {
+    if (tipo.genere === "?") return false;
+    if (tipo.genere === "a") return tipo.di.genere !== "a" && disegnabile(tipo.di);
     return true;
   }
 
-  function in_ordine() {
-    // Nell'ordine degli indirizzi, appena la lezione li ha mostrati.
-    const tutti_noti = variabili.every(function (v) { return v.indirizzo; });
-    if (!tutti_noti) return variabili.slice();
-    return variabili.slice().sort(function (a, b) {
-      const x = BigInt(a.indirizzo);
-      const y = BigInt(b.indirizzo);
-      return x < y ? -1 : x > y ? 1 : 0;
+  function esadecimale(n) {
+    return n === 0 ? "0" : "0x" + n.toString(16);
+  }
+
+  // Il valore dei byte di un tipo semplice, come numero o testo.
+  function valore(byte, inizio, tipo) {
+    const d = new DataView(byte.buffer, byte.byteOffset + inizio, tipo.dimensione);
+    switch (tipo.genere) {
+    case "b": return d.getUint8(0) === 0 ? "false" : d.getUint8(0) === 1 ? "true" : String(d.getUint8(0));
+    case "c": {
+      const n = d.getInt8(0);
+      return n >= 32 && n < 127 ? "'" + String.fromCharCode(n) + "' (" + n + ")" : String(n);
+    }
+    case "f":
+      // Le cifre che il tipo porta davvero: 3.14f non diventa 3.140000104904175.
+      return tipo.dimensione === 4 ? String(Number(d.getFloat32(0, true).toPrecision(9)))
+        : String(d.getFloat64(0, true));
+    case "p": return d.getUint32(0, true);
+    case "i": case "u": {
+      const con_segno = tipo.genere === "i";
+      if (tipo.dimensione === 1) return String(con_segno ? d.getInt8(0) : d.getUint8(0));
+      if (tipo.dimensione === 2) return String(con_segno ? d.getInt16(0, true) : d.getUint16(0, true));
+      if (tipo.dimensione === 4) return String(con_segno ? d.getInt32(0, true) : d.getUint32(0, true));
+      return String(con_segno ? d.getBigInt64(0, true) : d.getBigUint64(0, true));
+    }
+    }
+    return "";
+  }
+
+  // La memoria di una fotografia: ogni variabile di main, viva o no.
+  const mai_vive = new Set();
+  function modello(foto) {
+    const vive = new Map();
+    foto.variabili.forEach(function (v) { vive.set(v.numero, v); });
+    const variabili = locali.map(function (l, numero) {
+      const v = vive.get(numero);
+      const m = { nome: l.nome, tipo_scritto: l.tipo, numero: numero, viva: !!v };
+      if (!v) {
+        m.stato = mai_vive.has(numero) ? "fuori dal suo blocco (righe " + l.riga + "-" + l.fine + ")"
+          : "non ancora dichiarata (riga " + l.riga + ")";
+        return m;
+      }
+      mai_vive.add(numero);
+      m.tipo = tipo_da(v.descrizione);
+      m.indirizzo = v.indirizzo;
+      m.byte = v.byte;
+      if (!disegnabile(m.tipo) || (m.tipo.genere === "a" && m.tipo.n > ELEMENTI_MASSIMI)) {
+        m.stato = m.tipo.genere === "a" ? "non disegnata: un array di " + m.tipo.n + " elementi"
+          : "non disegnata: la vista disegna numeri, caratteri, puntatori e array, non un " +
+            l.tipo;
+        m.tipo = { genere: "?", dimensione: v.byte.length };
+      }
+      return m;
     });
+    return variabili;
   }
 
-  function nullo(v) {
-    return v.tipo !== "int" && (v.contenuto === "0" || v.contenuto === "NULL");
+  // Le celle: una variabile semplice, o ogni elemento di un array.
+  function celle(variabili) {
+    const tutte = [];
+    variabili.forEach(function (v) {
+      if (!v.viva || v.tipo.genere === "?") return;
+      if (v.tipo.genere === "a") {
+        for (let i = 0; i < v.tipo.n; i++) {
+          tutte.push({ nome: v.nome + "[" + i + "]", variabile: v, tipo: v.tipo.di,
+                       indirizzo: v.indirizzo + i * v.tipo.di.dimensione,
+                       inizio: i * v.tipo.di.dimensione });
+        }
+      } else {
+        tutte.push({ nome: v.nome, variabile: v, tipo: v.tipo, indirizzo: v.indirizzo, inizio: 0 });
+      }
+    });
+    tutte.forEach(function (c) { c.valore = valore(c.variabile.byte, c.inizio, c.tipo); });
+    return tutte;
   }
 
-  function disegna() {
-    const ordinate = in_ordine();
+  // Dove porta un indirizzo: una variabile, un suo elemento, o fuori da
+  // tutte (un blocco senza nome: lo heap, oltre la fine di un array).
+  function bersaglio(indirizzo, a_cosa, variabili, tutte) {
+    if (indirizzo === 0) return null;
+    for (const v of variabili) {
+      if (!v.viva || !v.byte.length) continue;
+      if (indirizzo < v.indirizzo || indirizzo >= v.indirizzo + v.byte.length) continue;
+      if (indirizzo === v.indirizzo && (v.tipo.genere !== "a" || stesso_tipo(a_cosa, v.tipo))) {
+        return { nome: v.nome, cella: tutte.find(function (c) { return c.nome === v.nome; }) };
+      }
+      if (v.tipo.genere === "a" && (indirizzo - v.indirizzo) % v.tipo.di.dimensione === 0) {
+        const nome = v.nome + "[" + (indirizzo - v.indirizzo) / v.tipo.di.dimensione + "]";
+        return { nome: nome, cella: tutte.find(function (c) { return c.nome === nome; }) };
+      }
+      if (indirizzo === v.indirizzo) return { nome: v.nome, cella: null };
+    }
+    return { nome: null, cella: null, anonimo: indirizzo };
+  }
+
+  // Un percorso: *p, **pp, v[2] nelle righe eseguite, seguito nella memoria.
+  function percorso(d, variabili, tutte) {
+    const v = variabili[d.locale];
+    if (!v.viva || v.tipo.genere === "?") return null;
+    const cammino = [];
+    let cella;
+    if (d.indice !== null) {
+      if (v.tipo.genere === "a") {
+        cella = tutte.find(function (c) { return c.nome === v.nome + "[" + d.indice + "]"; });
+        return cella ? { testo: d.testo, cammino: [cella.nome], valore: cella.valore } : null;
+      }
+      if (v.tipo.genere !== "p" || !disegnabile(v.tipo.di)) return null;
+      cella = tutte.find(function (c) { return c.nome === v.nome; });
+      const b = bersaglio(cella.valore + d.indice * v.tipo.di.dimensione, v.tipo.di, variabili, tutte);
+      if (!b || !b.cella) return null;
+      return { testo: d.testo, cammino: [v.nome, b.nome], valore: b.cella.valore };
+    }
+    cella = tutte.find(function (c) { return c.nome === v.nome; });
+    cammino.push(cella.nome);
+    for (let i = 0; i < d.stelle; i++) {
+      if (cella.tipo.genere !== "p") return null;
+      const b = bersaglio(cella.valore, cella.tipo.di, variabili, tutte);
+      if (!b || !b.cella) {
+        cammino.push(!b ? "nullo" : b.nome ? b.nome : "un blocco senza nome");
+        return { testo: d.testo, cammino: cammino, valore: null };
+      }
+      cella = b.cella;
+      cammino.push(cella.nome);
+    }
+    return { testo: d.testo, cammino: cammino, valore: cella.tipo.genere === "p" ?
+      mostra_indirizzo(cella.valore) : cella.valore };
+  }
+
+  function mostra_indirizzo(n) {
+    if (n === 0) return "0";
+    const testo = esadecimale(n);
+    return visti.has(testo) ? testo : "un indirizzo non ancora visto";
+  }
+
+  let ultima = null;
+  let collegamenti = [];
+
+  function disegna(foto) {
+    ultima = foto;
+    const eseguite = new Set();
+    foto.righe.forEach(function (r) {
+      for (let i = r[0]; i <= r[1]; i++) eseguite.add(i);
+    });
+    segna_righe(eseguite);
+
+    const variabili = modello(foto);
+    const tutte = celle(variabili);
+    const anonimi = [];
+    collegamenti = [];
+    tutte.forEach(function (c) {
+      if (c.tipo.genere !== "p") return;
+      const b = bersaglio(c.valore, c.tipo.di, variabili, tutte);
+      c.bersaglio = b;
+      if (!b) return;
+      let a = b.nome;
+      if (!a) {
+        a = "senza nome " + esadecimale(b.anonimo);
+        if (!anonimi.includes(b.anonimo)) anonimi.push(b.anonimo);
+      }
+      collegamenti.push({ da: c.nome, a: a });
+    });
+    const passi = lezione.dereferenziazioni
+      .filter(function (d) { return eseguite.has(d.riga); })
+      .map(function (d) { return percorso(d, variabili, tutte); })
+      .filter(function (p) { return p; });
+    const sul_percorso = new Set();
+    passi.forEach(function (p) {
+      for (let i = 0; i + 1 < p.cammino.length; i++) sul_percorso.add(p.cammino[i] + ">" + p.cammino[i + 1]);
+    });
+    collegamenti.forEach(function (c) { c.percorso = sul_percorso.has(c.da + ">" + c.a); });
+
     scatole.textContent = "";
     in_parole.textContent = "";
-    ordinate.forEach(function (v) {
+    variabili.forEach(function (v) {
       const scatola = document.createElement("div");
       scatola.className = "scatola";
       scatola.dataset.nome = v.nome;
@@ -144,22 +273,49 @@
       nome.textContent = v.nome;
       const tipo = document.createElement("span");
       tipo.className = "tipo";
-      tipo.textContent = v.tipo;
+      tipo.textContent = v.tipo_scritto;
+      const contenuto = document.createElement("span");
       const indirizzo = document.createElement("span");
       indirizzo.className = "indirizzo";
-      indirizzo.textContent = v.indirizzo ? "&" + v.nome + " = " + v.indirizzo : "indirizzo non ancora visto";
-      const contenuto = document.createElement("span");
-      contenuto.className = "contenuto" + (nullo(v) ? " nullo" : "");
-      contenuto.textContent = v.contenuto === null ? "" : v.contenuto;
-      if (nullo(v)) contenuto.title = "puntatore nullo";
+      let in_testo;
+      if (v.stato) {
+        contenuto.className = "contenuto assente";
+        contenuto.textContent = v.stato;
+        in_testo = v.stato;
+      } else if (v.tipo.genere === "a") {
+        contenuto.className = "contenuto elementi";
+        const valori = [];
+        tutte.filter(function (c) { return c.variabile === v; }).forEach(function (c, i) {
+          const elemento = document.createElement("span");
+          elemento.className = "elemento";
+          elemento.dataset.nome = c.nome;
+          const indice = document.createElement("span");
+          indice.className = "indice";
+          indice.textContent = "[" + i + "]";
+          const dentro = document.createElement("span");
+          dentro.className = "valore";
+          dentro.textContent = testo_cella(c);
+          elemento.append(indice, dentro);
+          contenuto.appendChild(elemento);
+          valori.push(testo_cella(c, true));
+        });
+        in_testo = "{" + valori.join(", ") + "}";
+      } else {
+        const c = tutte.find(function (x) { return x.nome === v.nome; });
+        contenuto.className = "contenuto" + (c.tipo.genere === "p" && c.valore === 0 ? " nullo" : "");
+        contenuto.dataset.nome = v.nome;
+        contenuto.textContent = testo_cella(c);
+        in_testo = testo_cella(c, true);
+      }
+      const mio = v.viva ? esadecimale(v.indirizzo) : null;
+      const noto = mio && visti.has(mio);
+      indirizzo.textContent = !v.viva ? "" : noto ? "&" + v.nome + " = " + mio : "indirizzo non ancora visto";
       scatola.append(nome, tipo, contenuto, indirizzo);
       scatole.appendChild(scatola);
 
       const voce = document.createElement("tr");
       voce.dataset.nome = v.nome;
-      [v.nome, v.tipo, v.indirizzo || "non ancora visto",
-       v.contenuto === null ? "" : v.contenuto +
-         (nullo(v) ? " (puntatore nullo)" : v.punta_a ? " (l'indirizzo di " + v.punta_a + ")" : "")]
+      [v.nome, v.tipo_scritto, !v.viva ? "" : noto ? mio : "non ancora visto", in_testo]
         .forEach(function (testo) {
           const cella = document.createElement("td");
           cella.textContent = testo;
@@ -167,13 +323,40 @@
         });
       in_parole.appendChild(voce);
     });
+    anonimi.forEach(function (a) {
+      const scatola = document.createElement("div");
+      scatola.className = "scatola anonima";
+      scatola.dataset.nome = "senza nome " + esadecimale(a);
+      const nome = document.createElement("span");
+      nome.className = "nome";
+      nome.textContent = "senza nome";
+      const contenuto = document.createElement("span");
+      contenuto.className = "contenuto assente";
+      contenuto.textContent = "fuori dalle variabili di main (lo heap, o oltre un array)";
+      const indirizzo = document.createElement("span");
+      indirizzo.className = "indirizzo";
+      indirizzo.textContent = mostra_indirizzo(a);
+      scatola.append(nome, document.createElement("span"), contenuto, indirizzo);
+      scatole.appendChild(scatola);
+    });
+
     percorsi.textContent = "";
-    percorsi_visti.forEach(function (p) {
+    passi.forEach(function (p) {
       const voce = document.createElement("li");
-      voce.textContent = p.espressione + ": " + p.cammino.join(" \u2192 ") + " = " + p.valore;
+      voce.textContent = p.testo + ": " + p.cammino.join(" \u2192 ") +
+        (p.valore === null ? "" : " = " + p.valore);
       percorsi.appendChild(voce);
     });
     disegna_frecce();
+  }
+
+  // Il contenuto di una cella: un puntatore dice anche dove porta.
+  function testo_cella(c, in_parole) {
+    if (c.tipo.genere !== "p") return c.valore;
+    if (c.valore === 0) return in_parole ? "0 (puntatore nullo)" : "0";
+    const b = c.bersaglio || {};
+    const dove = b.nome ? "l'indirizzo di " + b.nome : "un blocco senza nome";
+    return mostra_indirizzo(c.valore) + (in_parole ? " (" + dove + ")" : "");
   }
 
   // Le frecce: dal contenuto di un puntatore alla scatola a cui punta.
@@ -183,31 +366,32 @@
     const base = scatole.parentNode.getBoundingClientRect();
     frecce.setAttribute("width", Math.ceil(base.width));
     frecce.setAttribute("height", Math.ceil(base.height));
-    const sul_percorso = new Set();
-    percorsi_visti.forEach(function (p) {
-      for (let i = 0; i + 1 < p.cammino.length; i++) sul_percorso.add(p.cammino[i] + ">" + p.cammino[i + 1]);
-    });
     let spostamento = 0;
-    variabili.forEach(function (v) {
-      if (!v.punta_a) return;
-      const da = scatole.querySelector('.scatola[data-nome="' + v.nome + '"] .contenuto');
-      const a = scatole.querySelector('.scatola[data-nome="' + v.punta_a + '"]');
+    function trova(nome) {
+      return scatole.querySelector('.elemento[data-nome="' + nome + '"], .contenuto[data-nome="' +
+        nome + '"]') || scatole.querySelector('.scatola[data-nome="' + nome + '"] .contenuto');
+    }
+    collegamenti.forEach(function (c) {
+      const da = trova(c.da);
+      const a = trova(c.a);
       if (!da || !a) return;
       const r1 = da.getBoundingClientRect();
       const r2 = a.getBoundingClientRect();
+      // Esce a metà del contenuto, entra più in alto: una punta non copre
+      // la coda di un'altra freccia.
       const x1 = r1.right - base.left;
       const y1 = r1.top + r1.height / 2 - base.top;
       const x2 = r2.right - base.left;
-      const y2 = r2.top + r2.height / 2 - base.top;
+      const y2 = r2.top + r2.height / 4 - base.top;
       spostamento += 14;
       const fuori = Math.max(x1, x2) + 10 + spostamento;
       const freccia = document.createElementNS("http://www.w3.org/2000/svg", "path");
       freccia.setAttribute("d", "M " + x1 + " " + y1 + " C " + fuori + " " + y1 + ", " +
         fuori + " " + y2 + ", " + (x2 + 2) + " " + y2);
-      freccia.setAttribute("class", "freccia" + (sul_percorso.has(v.nome + ">" + v.punta_a) ? " percorso" : ""));
-      freccia.setAttribute("marker-end", "url(#punta)");
-      freccia.dataset.da = v.nome;
-      freccia.dataset.a = v.punta_a;
+      freccia.setAttribute("class", "freccia" + (c.percorso ? " percorso" : ""));
+      freccia.setAttribute("marker-end", c.percorso ? "url(#punta-percorso)" : "url(#punta)");
+      freccia.dataset.da = c.da;
+      freccia.dataset.a = c.a;
       frecce.appendChild(freccia);
     });
   }
@@ -224,7 +408,8 @@
       // Il terminale si riadatta da sé (osserva i pannelli); le frecce si
       // ridisegnano.
       disegna_frecce();
-      segna_passo(schermata);
+      if (ultima) segna_righe(new Set(Array.from(sorgente.querySelectorAll(".eseguita"))
+        .map(function (r) { return Number(r.dataset.riga); })));
       if (evento.detail > 0) window.lezione.tastiera();
     });
   });
@@ -237,20 +422,9 @@
   }
   window.addEventListener("resize", disegna_frecce);
 
-  disegna();
-  // Il terminale è stato pulito: comincia una schermata.
-  window.lezione.ascolta("pulito", function () {
-    schermata++;
-    riga_in_corso = "";
-    segna_passo(schermata);
-  });
-  // Un byte dello standard output: ogni riga finita si legge.
-  window.lezione.ascolta("byte", function (b) {
-    if (b === 10) {
-      if (leggi_riga(riga_in_corso)) disegna();
-      riga_in_corso = "";
-    } else {
-      riga_in_corso += String.fromCharCode(b);
-    }
+  // Prima della prima pausa: le variabili ci sono, nessuna ancora viva.
+  disegna({ righe: [], variabili: [] });
+  window.lezione.ascolta("pausa", function (foto) {
+    if (foto) disegna(foto);
   });
 })();

@@ -6,8 +6,12 @@
 // suoi momenti con window.lezione.ascolta(nome, funzione):
 //   "byte"    un byte dello standard output, scritto sul terminale;
 //   "pulito"  il terminale è stato pulito: comincia una schermata;
-//   "pausa"   la lezione aspetta un tasto, col messaggio sul terminale;
-//   "fine"    la lezione è finita.
+//   "pausa"   la lezione aspetta un tasto, col messaggio sul terminale; il
+//             dato è la fotografia del programma: le righe di main eseguite
+//             dalla pausa prima ({righe: [[da, a], ...]}) e le variabili vive
+//             coi loro byte ({variabili: [{numero, indirizzo, descrizione,
+//             byte}, ...]});
+//   "fine"    la lezione è finita: main è tornato.
 "use strict";
 
 window.lezione = (function () {
@@ -156,6 +160,7 @@ window.lezione = (function () {
   const tasti = [];
   let sveglia = null;
   let finita = false;
+  let fotografia = null;
 
   function aggiungi_tasto(dati) {
     if (finita) return;
@@ -303,29 +308,28 @@ window.lezione = (function () {
       partito = true;
       FS.init(function () { return null; }, scrivi_byte, scrivi_byte);
     }],
-    postRun: [function () {
-      // main si ferma a ogni pausa (Asyncify) e riprende col tasto: è finita
-      // quando torna davvero. L'ultima schermata resta; fuori dal terminale
-      // si dice che la lezione è finita, e Ricomincia prende la tastiera.
-      const fine = function () {
+    puntatori: {
+      // main è tornato. L'ultima schermata resta; fuori dal terminale si dice
+      // che la lezione è finita, e Ricomincia prende la tastiera.
+      finita: function () {
         finita = true;
         tasto_di_chiusura = tasto_giu;
         fine_lezione.classList.add("visibile");
         ricomincia.focus({ preventScroll: true });
         ricomincia.scrollIntoView({ block: "nearest" });
         avvisa("fine");
-      };
-      if (Asyncify.currData) Asyncify.whenDone().then(fine);
-      else fine();
-    }],
-    puntatori: {
+      },
+      fotografia: function (dati) {
+        fotografia = dati;
+      },
       pulisci: function () {
         terminale.write("\x1b[H\x1b[2J");
         avvisa("pulito");
       },
       tasto: function () {
         // Quando il messaggio è davvero sul terminale.
-        terminale.write("", function () { avvisa("pausa"); });
+        const dati = fotografia;
+        terminale.write("", function () { avvisa("pausa", dati); });
         return new Promise(function (risolvi) {
           if (tasti.length > 0) {
             tasti.shift();

@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""La lezione per la pagina: una copia di main.cpp che, mentre gira, annota
+le righe di main eseguite e l'indirizzo di ogni sua variabile locale, così
+la vista per la classe legge il programma vero e non le sue frasi.
+
+Chi legge il codice è il compilatore stesso (il suo albero sintattico in
+JSON): nomi, tipi, blocchi e dereferenziazioni vengono da lì. La copia non
+aggiunge righe: le annotazioni stanno sulle righe delle istruzioni, e i
+numeri di riga restano quelli del file originale.
+
+Uso: strumenta_lezione.py COMPILATORE LEZIONE INCLUDE COPIA DATI
+  COMPILATORE  em++ (o un altro clang);
+  LEZIONE      il main.cpp dell'insegnante;
+  INCLUDE      la cartella delle sue intestazioni (console.h, ...);
+  COPIA        la copia annotata da compilare;
+  DATI         le variabili e le dereferenziazioni, in JSON, per la pagina.
+"""
+import json
+import os
+import subprocess
+import sys
+
+# Le istruzioni che ne contengono altre: la loro riga è l'intestazione.
+CONTROLLO = {"IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt", "SwitchStmt"}
+# Le etichette: l'annotazione va dopo, dove il salto arriva.
+ETICHETTE = {"CaseStmt", "DefaultStmt", "LabelStmt"}
+
+
+def oggetti_json(testo):
+    """L'albero filtrato è una serie di oggetti JSON uno dopo l'altro."""
+    lettore = json.JSONDecoder()
+    i = 0
+    while True:
+        while i < len(testo) and testo[i].isspace():
+            i += 1
+        if i >= len(testo):
+            return
+        oggetto, i = lettore.raw_decode(testo, i)
+        yield oggetto
+
+
+def posizione(punto):
+    """Il byte nel file: per una macro, dove la si usa."""
+    return punto.get("expansionLoc", punto)
+
+
+class strumentatore:
+    def __init__(self, sorgente):
+        self.sorgente = sorgente
+        self.inserti = []  # (byte, ordine, testo)
+        self.locali = []
+        self.dereferenziazioni = []
+        self.id_locali = {}
+
+    def riga(self, byte):
+        return self.sorgente.count(b"\n", 0, byte) + 1
+
+    def inizio(self, nodo):
+        return posizione(nodo["range"]["begin"])["offset"]
+
+    def fine_token(self, nodo):
+        fine = posizione(nodo["range"]["end"])
+        return fine["offset"] + fine.get("tokLen", 1)
+
+    def salta_spazi(self, i):
+        """Dopo spazi e commenti."""
+        s = self.sorgente
+        while i < len(s):
+            if s[i:i + 1].isspace():
+                i += 1
+            elif s.startswith(b"//", i):
+                i = s.find(b"\n", i)
+                i = len(s) if i < 0 else i
+            elif s.startswith(b"/*", i):
+                i = s.find(b"*/", i) + 2
+            else:
+                break
+        return i
+
+    def vuole_punto_e_virgola(self, nodo):
+        tipo = nodo["kind"]
+        if tipo in ("CompoundStmt", "DeclStmt", "NullStmt"):
+            return False
+        if tipo in CONTROLLO - {"DoStmt"} or tipo in ETICHETTE:
+            return self.vuole_punto_e_virgola(nodo["inner"][-1])
+        return True
+
+    def fine(self, nodo):
+        """Il byte dopo l'istruzione, col suo punto e virgola."""
+        i = self.fine_token(nodo)
+        if self.vuole_punto_e_virgola(nodo):
+            j = self.salta_spazi(i)
+            if self.sorgente[j:j + 1] == b";":
+                i = j + 1
+        return i
+
+    def inserisci(self, byte, testo, ordine=1):
+        self.inserti.append((byte, ordine, testo))
+
+    def annota_righe(self, nodo, byte):
+        da = self.riga(self.inizio(nodo))
+        if nodo["kind"] in CONTROLLO:
+            corpo = nodo["inner"][0] if nodo["kind"] == "DoStmt" else self.rami(nodo)[0]
+            a = self.riga(self.inizio(corpo))
+            if corpo["kind"] != "CompoundStmt":
+                a = max(da, a - 1)
+        else:
+            a = self.riga(self.fine(nodo) - 1)
+        self.inserisci(byte, f"puntatori_riga({da}, {a}); ")
+
+    def registra(self, dichiarazioni, byte, fine_blocco):
+        """Dopo la dichiarazione, fino alla fine del blocco."""
+        for d in dichiarazioni:
+            if d.get("kind") != "VarDecl" or not d.get("name") or \
+                    d.get("storageClass") == "extern" or d["name"].startswith("__"):
+                continue
+            numero = len(self.locali)
+            self.id_locali[d["id"]] = numero
+            self.locali.append({
+                "nome": d["name"],
+                "tipo": d["type"]["qualType"],
+                "riga": self.riga(posizione(d["loc"])["offset"]),
+                "fine": fine_blocco,
+            })
+            self.inserisci(byte, f" auto puntatori_registrata_{numero} = "
+                           f"puntatori_registra<decltype({d['name']})>({numero}, {d['name']});")
+
+    def blocco(self, nodo):
+        """Un blocco { ... }: ogni istruzione annotata, ogni dichiarazione
+        registrata."""
+        fine_blocco = self.riga(self.fine_token(nodo) - 1)
+        for istruzione in nodo.get("inner", []):
+            self.istruzione(istruzione, fine_blocco)
+
+    def istruzione(self, nodo, fine_blocco):
+        tipo = nodo["kind"]
+        if tipo in ETICHETTE:
+            self.istruzione(nodo["inner"][-1], fine_blocco)
+            return
+        self.annota_righe(nodo, self.inizio(nodo))
+        if tipo == "DeclStmt":
+            self.registra(nodo.get("inner", []), self.fine(nodo), fine_blocco)
+        self.dentro(nodo)
+
+    def corpo(self, nodo, variabili):
+        """Il corpo di un if, di un ciclo: se non è un blocco lo diventa,
+        così ha la sua annotazione; le variabili del ciclo nascono lì."""
+        if nodo["kind"] == "CompoundStmt":
+            fine_blocco = self.riga(self.fine_token(nodo) - 1)
+            self.registra(variabili, self.inizio(nodo) + 1, fine_blocco)
+            self.blocco(nodo)
+            return
+        da = self.inizio(nodo)
+        a = self.fine(nodo)
+        self.inserisci(da, "{", 0)
+        self.registra(variabili, da, self.riga(a - 1))
+        self.istruzione(nodo, self.riga(a - 1))
+        self.inserisci(a, " }", 2)
+
+    def dentro(self, nodo):
+        """Cerca blocchi e dereferenziazioni dentro un'istruzione."""
+        tipo = nodo["kind"]
+        parti = nodo.get("inner", [])
+        if tipo in CONTROLLO:
+            variabili = []
+            if tipo == "ForStmt" and parti and parti[0].get("kind") == "DeclStmt":
+                variabili = parti[0].get("inner", [])
+            if tipo == "CXXForRangeStmt" and len(parti) > 6 and parti[6].get("kind") == "DeclStmt":
+                variabili = parti[6].get("inner", [])
+            corpi = [parti[0]] if tipo == "DoStmt" else self.rami(nodo)
+            for parte in parti:
+                if parte in corpi:
+                    continue
+                if parte:
+                    self.cerca(parte)
+            for c in corpi:
+                self.corpo(c, variabili)
+            return
+        if tipo == "CompoundStmt":
+            self.blocco(nodo)
+            return
+        self.cerca(nodo)
+
+    def rami(self, nodo):
+        """Il corpo di un ciclo; il ramo then e, se c'è, l'else di un if."""
+        rami = 2 if nodo.get("hasElse") else 1
+        return nodo["inner"][-rami:]
+
+    def cerca(self, nodo):
+        """Le dereferenziazioni (*p, **pp, v[i]); non quelle nelle lambda."""
+        if not isinstance(nodo, dict) or nodo.get("kind") == "LambdaExpr":
+            return
+        # &voti[2] prende un indirizzo: non legge la variabile.
+        if nodo.get("kind") == "UnaryOperator" and nodo.get("opcode") == "&":
+            return
+        if nodo.get("kind") in ("UnaryOperator", "ArraySubscriptExpr"):
+            d = self.dereferenziazione(nodo)
+            if d:
+                self.dereferenziazioni.append(d)
+                return
+        for parte in nodo.get("inner", []):
+            self.cerca(parte)
+
+    def dereferenziazione(self, nodo):
+        """*...*nome oppure nome[numero]: la variabile e il cammino."""
+        stelle = 0
+        n = nodo
+        while n.get("kind") in ("UnaryOperator", "ImplicitCastExpr", "ParenExpr"):
+            if n["kind"] == "UnaryOperator":
+                if n.get("opcode") != "*":
+                    return None
+                stelle += 1
+            n = n["inner"][0]
+        indice = None
+        if stelle == 0 and n.get("kind") == "ArraySubscriptExpr":
+            base, posto = n["inner"]
+            while base.get("kind") in ("ImplicitCastExpr", "ParenExpr"):
+                base = base["inner"][0]
+            while posto.get("kind") in ("ImplicitCastExpr", "ParenExpr"):
+                posto = posto["inner"][0]
+            if posto.get("kind") != "IntegerLiteral":
+                return None
+            indice = int(posto["value"])
+            n = base
+        if n.get("kind") != "DeclRefExpr" or (stelle == 0 and indice is None):
+            return None
+        dichiarata = n.get("referencedDecl", {})
+        if dichiarata.get("id") not in self.id_locali:
+            return None
+        inizio = self.inizio(nodo)
+        return {"riga": self.riga(inizio),
+                "testo": self.sorgente[inizio:self.fine_token(nodo)].decode("utf-8"),
+                "locale": self.id_locali[dichiarata["id"]],
+                "stelle": stelle, "indice": indice}
+
+    def copia(self):
+        pezzi = []
+        ultimo = 0
+        for byte, _, testo in sorted(self.inserti, key=lambda x: (x[0], x[1])):
+            pezzi.append(self.sorgente[ultimo:byte])
+            pezzi.append(testo.encode("utf-8"))
+            ultimo = byte
+        pezzi.append(self.sorgente[ultimo:])
+        return b"".join(pezzi)
+
+
+def main():
+    compilatore, lezione, include, copia, dati = sys.argv[1:6]
+    albero = subprocess.run(
+        [compilatore, "-std=c++17", "-fsyntax-only", "-I", include, "-Xclang", "-ast-dump=json",
+         "-Xclang", "-ast-dump-filter=main", lezione],
+        check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+    funzioni = [o for o in oggetti_json(albero)
+                if o.get("kind") == "FunctionDecl" and o.get("name") == "main" and
+                any(p.get("kind") == "CompoundStmt" for p in o.get("inner", []))]
+    if len(funzioni) != 1:
+        sys.exit(f"{lezione}: main non trovato")
+    with open(lezione, "rb") as file:
+        sorgente = file.read()
+    s = strumentatore(sorgente)
+    corpo = [p for p in funzioni[0]["inner"] if p.get("kind") == "CompoundStmt"][0]
+    # Quando main finisce (col return o arrivando in fondo) la pagina lo sa.
+    s.inserisci(s.inizio(corpo) + 1, " puntatori_lezione puntatori_in_corso;")
+    s.blocco(corpo)
+    nome = os.path.abspath(lezione).replace("\\", "\\\\").replace('"', '\\"')
+    with open(copia, "wb") as file:
+        file.write(b'#include "registro_web.h"\n#line 1 "' + nome.encode("utf-8") + b'"\n')
+        file.write(s.copia())
+    with open(dati, "w", encoding="utf-8") as file:
+        json.dump({"locali": s.locali, "dereferenziazioni": s.dereferenziazioni}, file,
+                  ensure_ascii=True)
+
+
+if __name__ == "__main__":
+    main()

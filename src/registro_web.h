@@ -1,0 +1,78 @@
+// Solo per la pagina: la copia della lezione che la vista per la classe
+// legge chiama queste funzioni (le aggiunge cmake/strumenta_lezione.py). Le
+// righe di main eseguite e le variabili vive arrivano alla pagina a ogni
+// pausa, lette dalla memoria vera del programma.
+#ifndef PUNTATORI_REGISTRO_WEB_H
+#define PUNTATORI_REGISTRO_WEB_H
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+
+// Le righe da..a di main stanno per essere eseguite.
+void puntatori_riga(int da, int a);
+
+// Com'è fatta una variabile, per chi ne legge i byte: "i4" un intero di 4
+// byte con segno, "u2" senza, "c1" un char, "b" un bool, "f8" un double,
+// "p" e quel che punta, "a3," e l'elemento di un array di 3; "?" quel che la
+// vista non disegna (una struct, una classe, un riferimento).
+template <typename T> std::string puntatori_descrizione()
+{
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_reference_v<U>)
+        return "?";
+    else if constexpr (std::is_same_v<U, bool>)
+        return "b";
+    else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char> ||
+                       std::is_same_v<U, unsigned char>)
+        return "c1";
+    else if constexpr (std::is_integral_v<U>)
+        return (std::is_signed_v<U> ? "i" : "u") + std::to_string(sizeof(U));
+    else if constexpr (std::is_floating_point_v<U> && sizeof(U) <= 8)
+        return "f" + std::to_string(sizeof(U));
+    else if constexpr (std::is_pointer_v<U>)
+        return "p" + puntatori_descrizione<std::remove_pointer_t<U>>();
+    else if constexpr (std::is_array_v<U> && std::rank_v<U> == 1 && std::extent_v<U> > 0)
+        return "a" + std::to_string(std::extent_v<U>) + "," +
+               puntatori_descrizione<std::remove_extent_t<U>>();
+    else
+        return "?";
+}
+
+// Una variabile di main, viva da quando la si registra a quando finisce il
+// suo blocco (e questo oggetto con lei).
+class puntatori_registrata {
+public:
+    puntatori_registrata(int numero, const void *indirizzo, std::size_t dimensione,
+                         const char *descrizione);
+    ~puntatori_registrata();
+    puntatori_registrata(const puntatori_registrata &) = delete;
+    puntatori_registrata &operator=(const puntatori_registrata &) = delete;
+
+private:
+    int numero;
+};
+
+template <typename D, typename T> puntatori_registrata puntatori_registra(int numero, T &variabile)
+{
+    static const std::string descrizione = puntatori_descrizione<D>();
+    // Di un riferimento non si leggono i byte: sono quelli di un'altra.
+    if constexpr (std::is_reference_v<D>)
+        return {numero, nullptr, 0, descrizione.c_str()};
+    else
+        return {numero,
+                const_cast<const void *>(
+                    static_cast<const volatile void *>(__builtin_addressof(variabile))),
+                sizeof(T), descrizione.c_str()};
+}
+
+// Vive quanto main: quando finisce, la lezione è finita.
+class puntatori_lezione {
+public:
+    puntatori_lezione() = default;
+    ~puntatori_lezione();
+    puntatori_lezione(const puntatori_lezione &) = delete;
+    puntatori_lezione &operator=(const puntatori_lezione &) = delete;
+};
+
+#endif
