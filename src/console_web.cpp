@@ -24,30 +24,9 @@ EM_ASYNC_JS(void, aspetta_tasto, (), { await Module.puntatori.tasto(); });
 
 // Le righe eseguite (coppie da, a) e le variabili vive (numero, indirizzo,
 // dimensione, descrizione): la pagina ne copia i byte adesso, alla pausa.
-EM_JS(void, manda_fotografia, (const int *righe, int n_righe, const std::uint32_t *vive, int n_vive), {
-    const intervalli = [];
-    for (let i = 0; i < n_righe; i++) {
-        intervalli.push([HEAP32[(righe >> 2) + 2 * i], HEAP32[(righe >> 2) + 2 * i + 1]]);
-    }
-    function testo(p) {
-        let t = "";
-        while (HEAPU8[p]) t += String.fromCharCode(HEAPU8[p++]);
-        return t;
-    }
-    const variabili = [];
-    for (let i = 0; i < n_vive; i++) {
-        const v = (vive >> 2) + 4 * i;
-        const indirizzo = HEAPU32[v + 1];
-        const dimensione = HEAPU32[v + 2];
-        variabili.push({
-            numero : HEAPU32[v],
-            indirizzo : indirizzo,
-            descrizione : testo(HEAPU32[v + 3]),
-            byte : HEAPU8.slice(indirizzo, indirizzo + dimensione),
-        });
-    }
-    Module.puntatori.fotografia({righe : intervalli, variabili : variabili});
-});
+EM_JS(void, manda_fotografia,
+      (const int *righe, int n_righe, const std::uint32_t *vive, int n_vive),
+      { Module.puntatori.fotografia(HEAPU8, righe, n_righe, vive, n_vive); });
 
 EM_JS(void, lezione_finita, (), { Module.puntatori.finita(); });
 

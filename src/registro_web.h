@@ -42,14 +42,14 @@ template <typename T> std::string puntatori_descrizione()
 // Una variabile di main, viva da quando la si registra a quando finisce il
 // suo blocco (e questo oggetto con lei).
 class puntatori_registrata {
-public:
+  public:
     puntatori_registrata(int numero, const void *indirizzo, std::size_t dimensione,
                          const char *descrizione);
     ~puntatori_registrata();
     puntatori_registrata(const puntatori_registrata &) = delete;
     puntatori_registrata &operator=(const puntatori_registrata &) = delete;
 
-private:
+  private:
     int numero;
 };
 
@@ -68,7 +68,7 @@ template <typename D, typename T> puntatori_registrata puntatori_registra(int nu
 
 // Vive quanto main: quando finisce, la lezione è finita.
 class puntatori_lezione {
-public:
+  public:
     puntatori_lezione() = default;
     ~puntatori_lezione();
     puntatori_lezione(const puntatori_lezione &) = delete;

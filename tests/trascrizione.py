@@ -43,4 +43,3 @@ def esito(errori):
         print("ERRORE:", errore)
     print("1 passed, 0 failed" if not errori else "0 passed, 1 failed")
     return 1 if errori else 0
-

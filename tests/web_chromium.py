@@ -5,10 +5,9 @@ in una cartella vuota (file://) in Chromium senza finestra.
 Prove (--prova):
   compila      emcmake cmake e cmake --build: una sola pagina, puntatori.html,
                sotto 1 MB; e la stessa pagina in una build Debug;
-  pagina       le sette schermate, esatte, su un terminale pulito, lette dal
-               testo per i lettori di schermo (cifre degli indirizzi a parte;
-               i quattro indirizzi diversi, la catena nella schermata 6); il
-               messaggio dopo il tab; la pausa aspetta; un tasto per schermata
+  pagina       ogni schermata, esatta, su un terminale pulito, lette dal
+               testo per i lettori di schermo (cifre degli indirizzi a parte);
+               il messaggio dopo il tab; la pausa aspetta; un tasto per schermata
                (freccia, F5, Pag giù, Inizio, è, Invio, Spazio, una lettera);
                i tasti in anticipo; un tocco; la riga di fine e "Ricomincia";
                l'ultima pausa chiusa con Invio, Spazio o una lettera: la fine
@@ -25,13 +24,13 @@ Prove (--prova):
   accessibile  axe-core alla prima pausa e alla fine; contrasto elevato; senza
                JavaScript; con una Content-Security-Policy che blocca il
                programma;
-  aula         il codice e la memoria accanto al terminale, su un proiettore
-               1024x768: a ogni schermata il passo segnato è il suo codice di
-               src/main.cpp; nessun indirizzo prima della schermata 3; gli
-               indirizzi della memoria sono quelli del terminale; dalla
-               schermata 4 le frecce e i contenuti dei puntatori; i percorsi
-               della schermata 5; i pannelli si nascondono, e un tasto dopo un
-               clic in un pannello vale una schermata.
+  aula         con la lezione di oggi copiata tra le prove (tests/lezioni,
+               compilata da web_lezioni.py), su un proiettore 1024x768: il
+               codice accanto al terminale, le righe segnate in vista; gli
+               indirizzi della memoria sono quelli del terminale; i pannelli
+               si nascondono; un tasto dopo un clic in un pannello vale una
+               schermata; Tab e Invio sui pulsanti; la fine con Invio.
+La lezione attesa è tests/lezione.txt: le prove valgono per ogni lezione.
 """
 import argparse
 import functools
@@ -49,7 +48,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from chromium import chromium  # noqa: E402
 from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito,  # noqa: E402
-                          passi_del_codice, schermate)
+                          schermate)
 
 RIGHE = 25
 
@@ -100,6 +99,7 @@ class prova_pagina:
         self.b = browser
         self.pagina = pagina
         self.attese = [righe_attese(s) for s in schermate(lezione)]
+        self.ultima = len(self.attese)
         self.errori = []
         self.caricamenti = 0
 
@@ -124,7 +124,7 @@ class prova_pagina:
                 self.caricamenti += 1
 
     def schermata_numero(self):
-        """Quale schermata è sul terminale (1..7), 0 se nessuna."""
+        """Quale schermata è sul terminale (da 1), 0 se nessuna."""
         righe = self.righe()
         for numero, attese in enumerate(self.attese, start=1):
             if righe == attese:
@@ -163,11 +163,6 @@ class prova_pagina:
         self.b.vai("file://" + self.pagina)
         self.attendi_schermata(1)
 
-    def controlla_indirizzi(self):
-        """Nome e valore di ogni riga "indirizzo &x = ..." o "contenuto x = ..."."""
-        testo = "\n".join(self.b.valuta(LEGGI_RIGHE))
-        return dict(re.findall(r"(?:indirizzo &|contenuto )(\w+) = (\S+)", testo))
-
     def esegui(self):
         self.b.invia("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
         self.apri()
@@ -183,19 +178,15 @@ class prova_pagina:
                       "e.defaultPrevented; })")
         del_browser = {"freccia giù", "F5", "Pag giù", "Inizio"}
 
-        # Una schermata per tasto, con un tasto diverso ogni volta.
-        indirizzi = {}
-        tasti = ["freccia giù", "F5", "Pag giù", "Inizio", "è", "Invio", "Spazio"]
+        # Una schermata per tasto, con un tasto diverso ogni volta; l'ultima
+        # si chiude con Invio, il tasto che premono quasi tutti.
+        tasti = ["freccia giù", "F5", "Pag giù", "Inizio", "è", "Spazio", "x"]
+        tasti = [tasti[i % len(tasti)] for i in range(self.ultima - 1)] + ["Invio"]
         for numero, nome in enumerate(tasti, start=1):
-            if numero == 3:
-                indirizzi = self.controlla_indirizzi()
-            if numero == 6:
-                finali = self.controlla_indirizzi()
-                self.controlla_catena(indirizzi, finali)
             self.premi(nome)
             if nome in del_browser and self.b.valuta("window.trattenuto") is not True:
                 self.errore(f"{nome} non è trattenuto: il browser lo userebbe per sé")
-            if numero < 7 and not self.attendi_schermata(numero + 1):
+            if numero < self.ultima and not self.attendi_schermata(numero + 1):
                 self.errore(f"dopo {nome} alla pausa {numero}")
                 return
         if self.b.valuta("window.scrollY") != 0:
@@ -205,7 +196,7 @@ class prova_pagina:
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo l'ultimo tasto")
         righe = self.righe()
-        if righe != self.attese[6]:
+        if righe != self.attese[-1]:
             self.errore("l'ultima schermata non è rimasta:\n" + "\n".join(righe))
         if "finita" not in self.b.valuta("document.getElementById('fine').textContent"):
             self.errore("la riga di fine non dice che la lezione è finita")
@@ -241,7 +232,7 @@ class prova_pagina:
             self.b.vai("file://" + self.pagina)
             if not self.attendi_schermata(1):
                 return
-            for numero in range(1, 7):
+            for numero in range(1, self.ultima):
                 self.premi("x")
                 if not self.attendi_schermata(numero + 1):
                     return
@@ -255,7 +246,7 @@ class prova_pagina:
                 self.errore(f"chiusa con {nome}: la pagina si è ricaricata "
                             f"({self.caricamenti} caricamenti), la fine non si è vista")
                 continue
-            if self.righe() != self.attese[6]:
+            if self.righe() != self.attese[-1]:
                 self.errore(f"chiusa con {nome}: l'ultima schermata non è rimasta")
             if self.b.valuta("document.activeElement.id") != "ricomincia":
                 self.errore(f"chiusa con {nome}: Ricomincia non ha la tastiera")
@@ -270,21 +261,6 @@ class prova_pagina:
                 return True
             time.sleep(0.05)
         return False
-
-    def controlla_catena(self, indirizzi, finali):
-        nomi = ["puntatore1", "puntatore2", "puntatore3", "variabile"]
-        valori = [indirizzi.get(nome) for nome in nomi]
-        if None in valori or len(set(valori)) != 4 or \
-                any(not INDIRIZZO.fullmatch(v) for v in valori):
-            self.errore(f"indirizzi della schermata 3: {indirizzi}")
-        catena = {"puntatore1": "variabile", "puntatore2": "puntatore1",
-                  "puntatore3": "puntatore2"}
-        for puntatore, variabile in catena.items():
-            if finali.get(puntatore) != indirizzi.get(variabile):
-                self.errore(f"{puntatore} contiene {finali.get(puntatore)}, "
-                            f"non l'indirizzo di {variabile} ({indirizzi.get(variabile)})")
-        if finali.get("variabile") != "5":
-            self.errore(f"variabile alla fine: {finali.get('variabile')}")
 
 
 # Ogni carattere disegnato dal terminale, e dove sta rispetto alla vista.
@@ -387,8 +363,9 @@ class prova_dispositivi(prova_pagina):
             self.b.nuova_scheda()
             self.metriche(larghezza, altezza, fattore, mobile)
             self.apri()
-            # La schermata 5 ha la riga più lunga.
-            for numero in range(1, 5):
+            # La schermata con la riga più lunga.
+            larga = max(range(self.ultima), key=lambda i: max(len(r) for r in self.attese[i])) + 1
+            for numero in range(1, larga):
                 self.premi("x")
                 if not self.attendi_schermata(numero + 1):
                     return
@@ -402,9 +379,9 @@ class prova_dispositivi(prova_pagina):
                 if c["gira"]:
                     self.errore("girato il telefono, l'invito a girarlo resta")
             if nome in CON_LA_FINE:
-                for numero in range(5, 8):
+                for numero in range(larga, self.ultima + 1):
                     self.premi("x")
-                    if numero < 7 and not self.attendi_schermata(numero + 1):
+                    if numero < self.ultima and not self.attendi_schermata(numero + 1):
                         return
                 if not self.attendi_fine():
                     self.errore(f"{nome}: nessuna riga di fine")
@@ -412,7 +389,7 @@ class prova_dispositivi(prova_pagina):
                 r = self.b.valuta(RICOMINCIA)
                 if r["fuoco"] != "ricomincia" or not r["in_vista"]:
                     self.errore(f"{nome}: Ricomincia {r}")
-                if self.righe() != self.attese[6]:
+                if self.righe() != self.attese[-1]:
                     self.errore(f"{nome}: l'ultima schermata non è rimasta")
                 # Invio su Ricomincia: di nuovo dall'inizio.
                 self.premi("Invio")
@@ -547,9 +524,9 @@ class prova_accessibile(prova_pagina):
         if not colori or visibili:
             self.errore(f"a contrasto elevato il testo nascosto si vede: {set(visibili)}")
         self.b.invia("Emulation.setEmulatedMedia", {"features": []})
-        for numero in range(1, 8):
+        for numero in range(1, self.ultima + 1):
             self.premi("x")
-            if numero < 7 and not self.attendi_schermata(numero + 1):
+            if numero < self.ultima and not self.attendi_schermata(numero + 1):
                 return
         if not self.attendi_fine():
             self.errore("nessuna riga di fine")
@@ -581,26 +558,17 @@ class prova_accessibile(prova_pagina):
                 self.b.chiudi_scheda()
 
 
-# Che cosa mostra la vista accanto al terminale.
-AULA = """(() => {
-  const passo = document.querySelector('#sorgente [aria-current="step"]');
-  const fuori = Array.from(document.querySelectorAll('#pannelli, #memoria'))
-    .map(e => e.textContent).join(' ');
-  const righe = Array.from(document.querySelectorAll('#memoria-in-parole tr'))
-    .map(r => Array.from(r.cells).map(c => c.textContent));
-  const frecce = Array.from(document.querySelectorAll('#frecce path.freccia'))
-    .map(f => [f.dataset.da, f.dataset.a, f.classList.contains('percorso')]);
-  const percorsi = Array.from(document.querySelectorAll('#percorsi li')).map(l => l.textContent);
-  return {passo: passo ? passo.textContent : null, passi: document.querySelectorAll(
-            '#sorgente [aria-current]').length, fuori, righe, frecce, percorsi};
-})()"""
+# Il numero della schermata che la vista mostra accanto al titolo del codice.
+SCHERMATA_DELLA_VISTA = ("(() => { const n = document.getElementById('numero-schermata'); "
+                         "const m = n && /schermata (\\d+)/.exec(n.textContent); "
+                         "return m ? Number(m[1]) : 0; })()")
 
-# Il passo segnato è in vista nel suo riquadro, e il riquadro sta accanto
-# al terminale.
+# Le righe segnate sono in vista nel loro riquadro, e il riquadro sta
+# accanto al terminale.
 DISPOSIZIONE = """(() => {
   const t = document.getElementById('terminale').getBoundingClientRect();
   const s = document.getElementById('sorgente').getBoundingClientRect();
-  const p = document.querySelector('#sorgente [aria-current="step"]').getBoundingClientRect();
+  const p = document.querySelector('#sorgente .eseguita').getBoundingClientRect();
   return {accanto: s.left >= t.right && s.top < t.bottom,
           passo_in_vista: p.top >= s.top - 1 && p.top < s.bottom && p.top >= 0 &&
                           p.top < innerHeight,
@@ -608,15 +576,40 @@ DISPOSIZIONE = """(() => {
             parseFloat(getComputedStyle(document.getElementById('sorgente')).fontSize)};
 })()"""
 
+# Gli indirizzi nella memoria in parole, e se ci sono frecce.
+MEMORIA = """(() => ({
+  indirizzi: Object.fromEntries(Array.from(document.querySelectorAll('#memoria-in-parole tr'))
+    .map(r => [r.cells[0].textContent, r.cells[2].textContent])),
+  frecce: document.querySelectorAll('#frecce path.freccia').length,
+}))()"""
+
 
 class prova_aula(prova_pagina):
-    def __init__(self, browser, pagina, lezione, sorgente):
-        super().__init__(browser, pagina, lezione)
-        self.passi = passi_del_codice(sorgente)
-        # Una riga del titolo di ogni schermata, che il suo passo scrive.
-        self.titoli = ["dichiarazione e assegnazione", "contenuto iniziale delle variabili",
-                       "visualizzazione degli indirizzi", "assegnazione degli indirizzi",
-                       "tramite i puntatori", "contenuto finale delle variabili", "fine"]
+    """La vista accanto al terminale su un proiettore, con la lezione di
+    oggi copiata tra le prove (tests/lezioni/oggi.cpp): quel che mostra a
+    ogni schermata lo prova web_lezioni.py; qui dove sta, i pannelli, i
+    clic e la tastiera. Le schermate si contano con la vista, non con la
+    trascrizione della lezione dell'insegnante."""
+
+    PAUSE = 7
+
+    def schermata_numero(self):
+        return self.b.valuta(SCHERMATA_DELLA_VISTA) or 0
+
+    def attendi_schermata(self, numero, secondi=20):
+        limite = time.monotonic() + secondi
+        while time.monotonic() < limite:
+            if self.schermata_numero() == numero:
+                time.sleep(0.3)
+                if self.schermata_numero() == numero:
+                    return True
+            time.sleep(0.05)
+        self.errore(f"schermata {numero} mai arrivata")
+        return False
+
+    def indirizzi_del_terminale(self):
+        testo = "\n".join(self.b.valuta(LEGGI_RIGHE))
+        return dict(re.findall(r"indirizzo &(\w+) = (\S+)", testo))
 
     def clic(self, selettore):
         x, y = self.b.valuta(f"(() => {{ const r = document.querySelector('{selettore}')"
@@ -629,15 +622,10 @@ class prova_aula(prova_pagina):
     def esegui(self):
         self.b.invia("Emulation.setDeviceMetricsOverride",
                      {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": False})
-        self.apri()
-        indirizzi = {}
-        for numero in range(1, 8):
-            a = self.b.valuta(AULA)
-            if a["passi"] != 1 or a["passo"] != self.passi[numero - 1]:
-                self.errore(f"schermata {numero}: il passo segnato è\n{a['passo']}\n"
-                            f"atteso\n{self.passi[numero - 1]}")
-            if a["passo"] and self.titoli[numero - 1] not in a["passo"]:
-                self.errore(f"schermata {numero}: il passo non scrive «{self.titoli[numero - 1]}»")
+        self.b.vai("file://" + self.pagina)
+        if not self.attendi_schermata(1):
+            return
+        for numero in range(1, self.PAUSE + 1):
             d = self.b.valuta(DISPOSIZIONE)
             if not d["accanto"] or not d["passo_in_vista"] or d["codice_leggibile"] < 12:
                 self.errore(f"schermata {numero} a 1024x768: {d}")
@@ -645,48 +633,32 @@ class prova_aula(prova_pagina):
             if c["fuori_vista"] or c["scorre"]:
                 self.errore(f"schermata {numero} a 1024x768: {c['fuori_vista']} caratteri "
                             "del terminale fuori vista")
-            if numero < 3 and INDIRIZZO.search(a["fuori"]):
-                self.errore(f"schermata {numero}: un indirizzo fuori dal terminale prima "
-                            "che la lezione lo mostri")
-            righe = {r[0]: r for r in a["righe"]}
             if numero == 3:
-                indirizzi = self.controlla_indirizzi()
-            if numero >= 3:
-                for nome, indirizzo in indirizzi.items():
-                    if righe.get(nome, [None] * 3)[2] != indirizzo:
-                        self.errore(f"schermata {numero}: {nome} nella memoria ha indirizzo "
-                                    f"{righe.get(nome)}, il terminale {indirizzo}")
-            if numero >= 4:
-                catena = {"puntatore1": "variabile", "puntatore2": "puntatore1",
-                          "puntatore3": "puntatore2"}
-                frecce = {(da, verso) for da, verso, _ in a["frecce"]}
-                for puntatore, bersaglio in catena.items():
-                    contenuto = righe.get(puntatore, [""] * 4)[3].split(" ")[0]
-                    if contenuto != indirizzi.get(bersaglio):
-                        self.errore(f"schermata {numero}: il contenuto di {puntatore} è "
-                                    f"{contenuto}, non l'indirizzo di {bersaglio}")
-                    if (puntatore, bersaglio) not in frecce:
-                        self.errore(f"schermata {numero}: nessuna freccia da {puntatore} "
-                                    f"a {bersaglio}")
-            elif a["frecce"]:
-                self.errore(f"schermata {numero}: frecce prima delle assegnazioni")
-            if numero == 5:
-                if len(a["percorsi"]) != 3 or not all(p for _, _, p in a["frecce"]):
-                    self.errore(f"schermata 5: percorsi {a['percorsi']}, frecce {a['frecce']}")
+                # Gli indirizzi della memoria sono quelli che il terminale scrive.
+                time.sleep(0.5)
+                terminale = self.indirizzi_del_terminale()
+                memoria = self.b.valuta(MEMORIA)["indirizzi"]
+                if len(terminale) != 4 or any(memoria.get(n) != v for n, v in terminale.items()):
+                    self.errore(f"indirizzi: terminale {terminale}, memoria {memoria}")
             if numero == 2:
                 # Un clic nel codice, poi un tasto: una schermata.
                 self.clic("#sorgente")
             if numero == 4:
-                # Nascondere e rimostrare la memoria, poi un tasto: una schermata.
+                # Nascondere e rimostrare la memoria, poi un tasto: una
+                # schermata; le frecce tornano.
                 self.clic("[data-pannello=memoria]")
                 if not self.b.valuta("document.getElementById('memoria').hidden"):
                     self.errore("il pulsante non nasconde la memoria")
                 self.clic("[data-pannello=memoria]")
+                if self.b.valuta(MEMORIA)["frecce"] != 3:
+                    self.errore("rimostrata la memoria, le tre frecce non ci sono")
             if numero == 5:
                 self.da_tastiera()
-            self.premi("x")
-            if numero < 7 and not self.attendi_schermata(numero + 1):
+            self.premi("Invio" if numero == self.PAUSE else "x")
+            if numero < self.PAUSE and not self.attendi_schermata(numero + 1):
                 return
+        if not self.attendi_fine():
+            self.errore("nessuna riga di fine dopo Invio all'ultima pausa")
         self.guarda_eventi()
 
     def da_tastiera(self):
@@ -761,10 +733,14 @@ def main():
 
     with open(a.attesa, encoding="ascii", newline="") as file:
         lezione = file.read()
-    cartella = os.path.join(a.cartella, "debug") if a.prova == "debug" else a.cartella
+    pagina = os.path.join(a.cartella, "puntatori.html")
+    if a.prova == "debug":
+        pagina = os.path.join(a.cartella, "debug", "puntatori.html")
+    elif a.prova == "aula":
+        pagina = os.path.join(a.cartella, "lezioni", "oggi.html")
     # La pagina da sola, in una cartella vuota: nessun altro file l'aiuta.
     with tempfile.TemporaryDirectory() as vuota:
-        pagina = shutil.copy(os.path.join(cartella, "puntatori.html"), vuota)
+        pagina = shutil.copy(pagina, vuota)
         with chromium() as browser:
             browser.nuova_scheda()
             if a.prova == "pagina":
@@ -776,8 +752,7 @@ def main():
             elif a.prova == "gesti":
                 p = prova_gesti(browser, pagina, lezione)
             elif a.prova == "aula":
-                with open(os.path.join(a.sorgenti, "src", "main.cpp"), encoding="utf-8") as file:
-                    p = prova_aula(browser, pagina, lezione, file.read())
+                p = prova_aula(browser, pagina, lezione)
             else:
                 axe = os.path.join(a.sorgenti, "web", "node_modules", "axe-core", "axe.min.js")
                 p = prova_accessibile(browser, pagina, lezione, axe)

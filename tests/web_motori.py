@@ -4,11 +4,11 @@ in una cartella vuota (file://): Firefox (firefox-esr, guidato con WebDriver
 BiDi, il server che ha dentro) e WebKit, il motore di Safari e di ogni iPad
 (WebKitGTK, guidato con WebKitWebDriver, sotto Xvfb).
 
-Prove (--prova firefox o webkit): le sette schermate esatte, una per tasto
-(freccia, F5, Pag giù, Inizio, è, Invio, Spazio), nessuna saltata; accanto,
-a ogni schermata il passo segnato è il suo codice di src/main.cpp, e dalla
-schermata 3 la memoria ha gli indirizzi del terminale; alla fine l'ultima
-schermata resta, la riga di fine si vede e Ricomincia ha la tastiera.
+Prove (--prova firefox o webkit): ogni schermata esatta, una per tasto
+(freccia, F5, Pag giù, Inizio, è, Spazio, una lettera), nessuna saltata;
+l'ultima pausa chiusa con Invio: l'ultima schermata resta, la riga di fine
+si vede e Ricomincia ha la tastiera. La vista accanto al terminale la prova
+web_lezioni.py.
 """
 import argparse
 import asyncio
@@ -26,12 +26,13 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from chromium import ferma  # noqa: E402
-from trascrizione import esito, passi_del_codice  # noqa: E402
-from web_chromium import AULA, prova_pagina  # noqa: E402
+from trascrizione import esito  # noqa: E402
+from web_chromium import prova_pagina  # noqa: E402
 
 # I tasti di WebDriver, uno diverso per pausa.
 TASTI = [("freccia giù", "\ue015"), ("F5", "\ue035"), ("Pag giù", "\ue00f"),
-         ("Inizio", "\ue011"), ("è", "è"), ("Invio", "\ue007"), ("Spazio", " ")]
+         ("Inizio", "\ue011"), ("è", "è"), ("Spazio", " "), ("x", "x")]
+INVIO = ("Invio", "\ue007")
 
 
 def porta_libera():
@@ -175,28 +176,18 @@ class prova_motore(prova_pagina):
     """La lezione intera in un browser guidato da WebDriver: le attese e le
     letture del terminale sono quelle della prova in Chromium."""
 
-    def __init__(self, browser, pagina, lezione, sorgente):
-        super().__init__(browser, pagina, lezione)
-        self.passi = passi_del_codice(sorgente)
-
     def esegui(self):
         self.apri()
-        for numero, (nome, tasto) in enumerate(TASTI, start=1):
-            aula = self.b.valuta(AULA)
-            if aula["passo"] != self.passi[numero - 1]:
-                self.errore(f"schermata {numero}: il passo segnato è\n{aula['passo']}")
-            if numero == 3:
-                indirizzi = self.controlla_indirizzi()
-                nella_memoria = {r[0]: r[2] for r in aula["righe"]}
-                if len(indirizzi) != 4 or nella_memoria != indirizzi:
-                    self.errore(f"indirizzi: terminale {indirizzi}, memoria {nella_memoria}")
+        ultima = len(self.attese)
+        tasti = [TASTI[i % len(TASTI)] for i in range(ultima - 1)] + [INVIO]
+        for numero, (nome, tasto) in enumerate(tasti, start=1):
             self.b.premi(tasto)
-            if numero < 7 and not self.attendi_schermata(numero + 1):
+            if numero < ultima and not self.attendi_schermata(numero + 1):
                 self.errore(f"dopo {nome} alla pausa {numero}")
                 return
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo l'ultimo tasto")
-        if self.schermata_numero() != 7:
+        if self.schermata_numero() != ultima:
             self.errore("l'ultima schermata non è rimasta")
         if self.b.valuta("document.activeElement.id") != "ricomincia":
             self.errore("alla fine Ricomincia non ha la tastiera")
@@ -213,13 +204,11 @@ def main():
 
     with open(a.attesa, encoding="ascii", newline="") as file:
         lezione = file.read()
-    with open(os.path.join(a.sorgenti, "src", "main.cpp"), encoding="utf-8") as file:
-        sorgente = file.read()
     with tempfile.TemporaryDirectory() as vuota:
         pagina = shutil.copy(os.path.join(a.cartella, "puntatori.html"), vuota)
         browser = firefox() if a.prova == "firefox" else webkit()
         try:
-            p = prova_motore(browser, pagina, lezione, sorgente)
+            p = prova_motore(browser, pagina, lezione)
             p.esegui()
         finally:
             browser.chiudi()

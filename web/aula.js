@@ -424,7 +424,13 @@
 
   // Prima della prima pausa: le variabili ci sono, nessuna ancora viva.
   disegna({ righe: [], variabili: [] });
+  // Il numero della schermata, accanto al titolo del codice: "guardate la
+  // schermata 4".
+  const numero_schermata = document.getElementById("numero-schermata");
+  let pause = 0;
   window.lezione.ascolta("pausa", function (foto) {
+    pause++;
+    numero_schermata.textContent = "\u2014 schermata " + pause;
     if (foto) disegna(foto);
   });
 })();

@@ -319,8 +319,33 @@ window.lezione = (function () {
         ricomincia.scrollIntoView({ block: "nearest" });
         avvisa("fine");
       },
-      fotografia: function (dati) {
-        fotografia = dati;
+      // La memoria del programma adesso, alla pausa (src/console_web.cpp):
+      // a "righe" n coppie di interi (da, a); a "vive" m variabili, ognuna
+      // quattro interi senza segno: numero, indirizzo, dimensione, e dove
+      // sta la sua descrizione (una stringa C). I byte si copiano: il
+      // programma, ripreso, li cambierà.
+      fotografia: function (memoria, righe, n, vive, m) {
+        const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
+        const intervalli = [];
+        for (let i = 0; i < n; i++) {
+          intervalli.push([d.getInt32(righe + 8 * i, true), d.getInt32(righe + 8 * i + 4, true)]);
+        }
+        const variabili = [];
+        for (let i = 0; i < m; i++) {
+          const v = vive + 16 * i;
+          const indirizzo = d.getUint32(v + 4, true);
+          let descrizione = "";
+          for (let p = d.getUint32(v + 12, true); memoria[p]; p++) {
+            descrizione += String.fromCharCode(memoria[p]);
+          }
+          variabili.push({
+            numero: d.getUint32(v, true),
+            indirizzo: indirizzo,
+            descrizione: descrizione,
+            byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
+          });
+        }
+        fotografia = { righe: intervalli, variabili: variabili };
       },
       pulisci: function () {
         terminale.write("\x1b[H\x1b[2J");

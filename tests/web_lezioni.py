@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""La vista per la classe su lezioni cambiate come le cambierebbe un
+insegnante (tests/lezioni): a ogni schermata, le righe segnate, la memoria
+in parole (nome, tipo, indirizzo, contenuto), le frecce e i percorsi sono
+quelli scritti qui. Gli indirizzi cambiano da una build all'altra: si
+guarda se si vedono ("0x<indirizzo>"), e che ogni indirizzo della vista il
+terminale l'abbia già scritto, e che un puntatore contenga proprio
+l'indirizzo della variabile a cui dice di puntare.
+
+Prove (--prova):
+  compila   una pagina per lezione, con -DPUNTATORI_LEZIONE;
+  chromium  ogni lezione in Chromium;
+  firefox, webkit  la lezione con altri tipi negli altri due motori.
+La lezione si chiude con Invio, il tasto che premono quasi tutti.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# pylint: disable=wrong-import-position
+from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, esito  # noqa: E402
+
+P = INDIRIZZO_ATTESO
+NON_VISTO = "non ancora visto"
+NULLO = "0 (puntatore nullo)"
+
+
+def schermata(righe, memoria, frecce=(), percorsi=()):
+    """righe: numeri e intervalli (da, a); memoria: nome -> (indirizzo, contenuto)."""
+    numeri = []
+    for r in righe:
+        numeri.extend(range(r[0], r[1] + 1) if isinstance(r, tuple) else [r])
+    return {"righe": numeri, "memoria": memoria, "frecce": set(frecce), "percorsi": list(percorsi)}
+
+
+def oggi():
+    """La lezione di oggi: quattro variabili, la catena dalla schermata 4."""
+    def memoria(indirizzi, catena):
+        def contenuto(bersaglio):
+            return f"{P} (l'indirizzo di {bersaglio})" if catena else NULLO
+        return {"puntatore1": (indirizzi, contenuto("variabile")),
+                "puntatore2": (indirizzi, contenuto("puntatore1")),
+                "puntatore3": (indirizzi, contenuto("puntatore2")),
+                "variabile": (indirizzi, "5")}
+    catena = ["puntatore1>variabile", "puntatore2>puntatore1", "puntatore3>puntatore2"]
+    return [
+        schermata([(26, 29), 31, (34, 38), 40], memoria(NON_VISTO, False)),
+        schermata([41, (47, 51), 53], memoria(NON_VISTO, False)),
+        schermata([54, (57, 61), 63], memoria(P, False)),
+        schermata([64, (68, 74), 76], memoria(P, True), catena),
+        schermata([77, (81, 84), 86], memoria(P, True), [f + "*" for f in catena], [
+            "*puntatore1: puntatore1 \u2192 variabile = 5",
+            "**puntatore2: puntatore2 \u2192 puntatore1 \u2192 variabile = 5",
+            "***puntatore3: puntatore3 \u2192 puntatore2 \u2192 puntatore1 \u2192 variabile = 5"]),
+        schermata([87, (91, 95), 97], memoria(P, True), catena),
+        schermata([98, 101, 103], memoria(P, True), catena),
+    ]
+
+
+def cambiata():
+    """Altri nomi, un valore cambiato con **doppia, una schermata tolta con
+    un commento, freccia rimessa a NULL: la sua freccia sparisce."""
+    verso_numero = f"{P} (l'indirizzo di numero)"
+    verso_freccia = "un indirizzo non ancora visto (l'indirizzo di freccia)"
+
+    def memoria(numero, freccia, doppia):
+        return {"numero": numero, "freccia": (NON_VISTO, freccia), "doppia": (NON_VISTO, doppia)}
+    return [
+        schermata([(19, 21), 23, 24, 25], memoria((NON_VISTO, "7"), NULLO, NULLO)),
+        schermata([(27, 30)], memoria((P, "7"), verso_numero, verso_freccia),
+                  ["freccia>numero", "doppia>freccia"]),
+        schermata([32, 33, 36], memoria((P, "10"), verso_numero, verso_freccia),
+                  ["freccia>numero*", "doppia>freccia*"],
+                  ["**doppia: doppia \u2192 freccia \u2192 numero = 10"]),
+        schermata([(38, 40)], memoria((P, "10"), NULLO, verso_freccia), ["doppia>freccia"]),
+    ]
+
+
+def tipi():
+    """Un double, un array e un puntatore a un suo elemento, lo heap, una
+    struct che la vista dice di non disegnare, un char in un blocco."""
+    non_visto = "un indirizzo non ancora visto"
+    prima = {
+        "prezzo": (NON_VISTO, "2.5"),
+        "p_prezzo": (NON_VISTO, f"{non_visto} (l'indirizzo di prezzo)"),
+        "voti": (NON_VISTO, "{6, 7, 8}"),
+        "terzo": (NON_VISTO, f"{non_visto} (l'indirizzo di voti[2])"),
+        "dallo_heap": ("", "non ancora dichiarata (riga 23)"),
+        "origine": ("", "non ancora dichiarata (riga 24)"),
+        "p_origine": ("", "non ancora dichiarata (riga 25)"),
+        "lettera": ("", "non ancora dichiarata (riga 29)"),
+    }
+    dopo = dict(prima, **{
+        "dallo_heap": (NON_VISTO, f"{non_visto} (un blocco senza nome)"),
+        "origine": (NON_VISTO, "non disegnata: la vista disegna numeri, caratteri, puntatori "
+                               "e array, non un punto"),
+        "p_origine": (NON_VISTO, f"{non_visto} (l'indirizzo di origine)"),
+    })
+    frecce = ["p_prezzo>prezzo", "terzo>voti[2]", "dallo_heap>senza nome", "p_origine>origine"]
+    return [
+        schermata([(15, 21)], prima, ["p_prezzo>prezzo*", "terzo>voti[2]*"],
+                  ["*p_prezzo: p_prezzo \u2192 prezzo = 2.5", "*terzo: terzo \u2192 voti[2] = 8"]),
+        schermata([(23, 27)], dopo, frecce,
+                  ["*dallo_heap: dallo_heap \u2192 un blocco senza nome"]),
+        schermata([(28, 32)], dict(dopo, lettera=(NON_VISTO, "'A' (65)")), frecce,
+                  ["voti[1]: voti[1] = 7"]),
+        schermata([33, 34], dict(dopo, lettera=("", "fuori dal suo blocco (righe 29-32)")),
+                  frecce),
+    ]
+
+
+LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi}
+
+# Che cosa mostrano la vista e il terminale.
+VISTA = r"""(() => !document.getElementById('fine') ? null : ({
+  schermata: (document.getElementById('numero-schermata') || {}).textContent || '',
+  fine: document.getElementById('fine').classList.contains('visibile'),
+  righe: Array.from(document.querySelectorAll('#sorgente .eseguita')).map(e => +e.dataset.riga),
+  memoria: Array.from(document.querySelectorAll('#memoria-in-parole tr'))
+    .map(r => Array.from(r.cells).map(c => c.textContent)),
+  frecce: Array.from(document.querySelectorAll('#frecce path.freccia'))
+    .map(f => f.dataset.da + '>' + f.dataset.a + (f.classList.contains('percorso') ? '*' : '')),
+  percorsi: Array.from(document.querySelectorAll('#percorsi li')).map(l => l.textContent),
+  scatole: Array.from(document.querySelectorAll('#scatole span')).map(e => e.textContent).join(' '),
+  terminale: Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))
+    .map(d => d.textContent).join('\n'),
+}))()"""
+
+
+def senza_indirizzi(testo):
+    return INDIRIZZO.sub(P, testo)
+
+
+class prova_lezione:
+    def __init__(self, browser, premi, pagina, attese, nome):
+        self.b = browser
+        self.premi = premi
+        self.pagina = pagina
+        self.attese = attese
+        self.nome = nome
+        self.errori = []
+
+    def errore(self, testo):
+        self.errori.append(f"{self.nome}: {testo}")
+
+    def attendi(self, condizione, secondi=20):
+        limite = time.monotonic() + secondi
+        while time.monotonic() < limite:
+            vista = self.b.valuta(VISTA)
+            if vista and condizione(vista):
+                # Resta lì: la lezione aspetta, nessuna schermata saltata.
+                time.sleep(0.3)
+                vista = self.b.valuta(VISTA)
+                if condizione(vista):
+                    return vista
+            time.sleep(0.05)
+        return None
+
+    def esegui(self):
+        self.b.vai("file://" + self.pagina)
+        scritti = set()
+        prima = None
+        for numero, attesa in enumerate(self.attese, start=1):
+            # Il testo per i lettori di schermo arriva un poco dopo: ogni
+            # schermata di queste lezioni è diversa dalla precedente.
+            vista = self.attendi(lambda v, n=numero, t=prima: v["schermata"].endswith(
+                f"schermata {n}") and v["terminale"] != t)
+            if not vista:
+                self.errore(f"la schermata {numero} non arriva")
+                return
+            prima = vista["terminale"]
+            scritti |= set(INDIRIZZO.findall(vista["terminale"]))
+            self.controlla(numero, attesa, vista, scritti)
+            self.premi("Invio" if numero == len(self.attese) else "x")
+        if not self.attendi(lambda v: v["fine"]):
+            self.errore("la lezione non finisce dopo l'ultima pausa")
+
+    def controlla(self, numero, attesa, vista, scritti):
+        def sbagliato(cosa, visto, atteso):
+            self.errore(f"schermata {numero}, {cosa}:\n  visto  {visto}\n  atteso {atteso}")
+
+        if vista["righe"] != attesa["righe"]:
+            sbagliato("righe segnate", vista["righe"], attesa["righe"])
+        memoria = {r[0]: (senza_indirizzi(r[2]), senza_indirizzi(r[3])) for r in vista["memoria"]}
+        if memoria != attesa["memoria"]:
+            for nome in sorted(set(memoria) | set(attesa["memoria"])):
+                if memoria.get(nome) != attesa["memoria"].get(nome):
+                    sbagliato(nome, memoria.get(nome), attesa["memoria"].get(nome))
+        frecce = {re.sub(r"senza nome 0x[0-9a-f]+", "senza nome", f) for f in vista["frecce"]}
+        if frecce != attesa["frecce"]:
+            sbagliato("frecce", sorted(frecce), sorted(attesa["frecce"]))
+        percorsi = [senza_indirizzi(p) for p in vista["percorsi"]]
+        if percorsi != attesa["percorsi"]:
+            sbagliato("percorsi", percorsi, attesa["percorsi"])
+        # Nessun indirizzo che il terminale non abbia ancora scritto.
+        testo = " ".join(" ".join(r) for r in vista["memoria"]) + vista["scatole"] + \
+            " ".join(vista["percorsi"])
+        mai_scritti = set(INDIRIZZO.findall(testo)) - scritti
+        if mai_scritti:
+            sbagliato("indirizzi mai scritti dal terminale", sorted(mai_scritti),
+                      "nessuno; il terminale:\n" + vista["terminale"])
+        # Un puntatore contiene l'indirizzo della variabile a cui dice di puntare.
+        indirizzi = {r[0]: r[2] for r in vista["memoria"]}
+        for r in vista["memoria"]:
+            m = re.fullmatch(r"(0x[0-9a-f]+) \(l'indirizzo di (\w+)\)", r[3])
+            if m and INDIRIZZO.fullmatch(indirizzi.get(m[2], "")) and indirizzi[m[2]] != m[1]:
+                sbagliato(f"contenuto di {r[0]}", m[1], f"l'indirizzo di {m[2]}, {indirizzi[m[2]]}")
+
+
+def compila(sorgenti, cartella):
+    costruzione = os.path.join(cartella, "build")
+    for nome in LEZIONI:
+        lezione = os.path.abspath(os.path.join(sorgenti, "tests", "lezioni", nome + ".cpp"))
+        subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", costruzione,
+                        "-DBUILD_TESTING=OFF", "-DPUNTATORI_LEZIONE=" + lezione],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", costruzione], check=True, stdout=subprocess.DEVNULL)
+        shutil.copy(os.path.join(costruzione, "puntatori.html"),
+                    os.path.join(cartella, nome + ".html"))
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__,
+                                        formatter_class=argparse.RawDescriptionHelpFormatter)
+    argomenti.add_argument("--prova", required=True,
+                           choices=["compila", "chromium", "firefox", "webkit"])
+    argomenti.add_argument("--sorgenti", required=True)
+    argomenti.add_argument("--cartella", required=True)
+    a = argomenti.parse_args()
+
+    if a.prova == "compila":
+        compila(a.sorgenti, a.cartella)
+        print("1 passed, 0 failed")
+        return 0
+
+    errori = []
+    nomi = list(LEZIONI) if a.prova == "chromium" else ["tipi"]
+    with tempfile.TemporaryDirectory() as vuota:
+        if a.prova == "chromium":
+            # pylint: disable=import-outside-toplevel
+            from chromium import chromium
+            browser = chromium()
+            browser.nuova_scheda()
+            tasti = {"x": {"key": "x", "code": "KeyX", "windowsVirtualKeyCode": 88, "text": "x"},
+                     "Invio": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13,
+                               "text": "\r"}}
+
+            def premi(nome):
+                browser.invia("Input.dispatchKeyEvent", dict(tasti[nome], type="keyDown"))
+                su = {k: v for k, v in tasti[nome].items() if k != "text"}
+                browser.invia("Input.dispatchKeyEvent", dict(su, type="keyUp"))
+        else:
+            # pylint: disable=import-outside-toplevel
+            from web_motori import firefox, webkit
+            browser = firefox() if a.prova == "firefox" else webkit()
+
+            def premi(nome):
+                browser.premi({"x": "x", "Invio": "\ue007"}[nome])
+        try:
+            for nome in nomi:
+                pagina = shutil.copy(os.path.join(a.cartella, nome + ".html"), vuota)
+                p = prova_lezione(browser, premi, pagina, LEZIONI[nome](), nome)
+                p.esegui()
+                errori += p.errori
+        finally:
+            browser.chiudi()
+    return esito(errori)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
