@@ -52,6 +52,8 @@ add_custom_target(pacchetto
   COMMENT "Faccio il pacchetto ${generatore_pacchetto}"
   VERBATIM)
 add_dependencies(pacchetto puntatori)
-if(TARGET documenti)
-  add_dependencies(pacchetto documenti)
-endif()
+foreach(parte documenti sorgente)
+  if(TARGET ${parte})
+    add_dependencies(pacchetto ${parte})
+  endif()
+endforeach()

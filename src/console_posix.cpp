@@ -3,6 +3,9 @@
 // Qui, e solo qui, si tocca il terminale: ogni via d'uscita lo rimette
 // com'era (fine della pausa, Ctrl+C, SIGTERM, finestra chiusa, Ctrl+Z), e un
 // programma in background non tocca mai il terminale della shell.
+// Su Windows il file è vuoto: g++ *.cpp compila la lezione su ogni sistema.
+#ifndef _WIN32
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -399,3 +402,5 @@ void scarta_ingresso()
             tcflush(STDIN_FILENO, TCIFLUSH);
     });
 }
+
+#endif

@@ -4,6 +4,10 @@
 // classica, Windows Terminal e quella di Wine hanno tutte (provata solo in
 // quella di Wine). Il modo della console non si cambia:
 // Ctrl+C e la finestra chiusa fanno quel che fanno per ogni programma.
+// Fuori da Windows il file è vuoto: g++ *.cpp compila la lezione su ogni
+// sistema.
+#ifdef _WIN32
+
 #include <bitset>
 #include <cstdio>
 #include <iostream>
@@ -293,3 +297,5 @@ void scarta_ingresso()
         });
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
+
+#endif

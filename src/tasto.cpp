@@ -3,6 +3,9 @@
 // tasto), la risposta del terminale a una domanda (ESC ] ... BEL), un testo
 // incollato. Ognuno deve far avanzare di una sola schermata, e nessuno deve
 // mangiarsi il tasto dopo.
+// Solo su POSIX: su Windows i tasti arrivano già interi dalla console.
+#ifndef _WIN32
+
 #include "tasto.h"
 
 #include <algorithm>
@@ -277,3 +280,5 @@ void lettore_tasti::scarta_alla_fine()
     tasto_.clear();
     fine_lettura_ = -1;
 }
+
+#endif

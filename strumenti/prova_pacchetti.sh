@@ -76,8 +76,21 @@ icona=$(sed -n 's/^Icon=//p' "$desktop")
 for formato in scalable/apps/$icona.svg 48x48/apps/$icona.png; do
     [ -s "$estratto/usr/share/icons/hicolor/$formato" ] || fallito "manca l'icona $formato"
 done
-cmp "$estratto/usr/share/doc/puntatori/examples/main.cpp" src/main.cpp ||
-    fallito "il sorgente della lezione non è nel .deb"
+esempi="$estratto/usr/share/doc/puntatori/examples"
+cmp "$esempi/main.cpp" src/main.cpp || fallito "il sorgente della lezione non è nel .deb"
+# Il sorgente del .deb si compila da solo, col comando scritto nel suo LEGGIMI,
+# e scrive la lezione.
+comando=$(sed -n 's/^ *\(g++ .*\)$/\1/p' "$esempi/LEGGIMI")
+[ -n "$comando" ] || fallito "il LEGGIMI degli esempi non dice come compilare"
+copia=$(mktemp -d)
+cp "$esempi"/* "$copia"
+(cd "$copia" && sh -c "$comando" && ./puntatori < /dev/null > lezione.txt) ||
+    fallito "il sorgente del .deb non si compila con: $comando"
+attesa=$(mktemp)
+sed -e 's/<cls>//g' -e 's/<pause>//g' tests/lezione.txt > "$attesa"
+sed -E 's/0x[1-9a-f][0-9a-f]*/0x<indirizzo>/g' "$copia/lezione.txt" | cmp - "$attesa" ||
+    fallito "il sorgente del .deb, compilato, non scrive la lezione"
+rm -rf "$copia"
 readelf -W --dyn-syms "$estratto/usr/bin/puntatori" | grep -q '__stack_chk_fail' ||
     fallito "il programma non ha la pila protetta"
 # Un programma compilato su un sistema più nuovo chiede versioni che Debian
@@ -106,8 +119,6 @@ $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
 lezione=$(mktemp)
 /usr/bin/puntatori < /dev/null > "$lezione" || fallito "la lezione installata non finisce con 0"
 # La trascrizione segna dove la lezione pulisce e aspetta; su file non fa né l'uno né l'altro.
-attesa=$(mktemp)
-sed -e 's/<cls>//g' -e 's/<pause>//g' tests/lezione.txt > "$attesa"
 sed -E 's/0x[1-9a-f][0-9a-f]*/0x<indirizzo>/g' "$lezione" | cmp - "$attesa" ||
     fallito "la lezione installata non è quella attesa"
 rm -f "$lezione" "$attesa"
@@ -132,24 +143,30 @@ done
 zip="build-zip/puntatori-${versione}-win64.zip"
 [ -f "$zip" ] || fallito "manca $zip"
 cmp build-zip/fuso-CET.zip build-zip/fuso-UTC.zip || fallito "lo .zip dipende dal fuso orario"
-$python - "$zip" "puntatori-${versione}-win64" "$versione" <<'FINE'
+dallo_zip=$(mktemp -d)
+$python - "$zip" "puntatori-${versione}-win64" "$versione" "$dallo_zip" <<'FINE'
 import io, sys, zipfile
 import pefile
 archivio, cartella, versione = sys.argv[1:4]
 with zipfile.ZipFile(archivio) as z:
     nomi = sorted(z.namelist())
+    sorgente = ["main.cpp", "console.h", "console_piattaforma.h", "console_comune.cpp",
+                "console_posix.cpp", "console_windows.cpp", "tasto.h", "tasto.cpp",
+                "indirizzo.h", "uscita.h", "uscita.cpp"]
+    sorgente = ["sorgente/" + nome for nome in sorgente]
     attesi = sorted(cartella + "/" + nome
-                    for nome in ("LEGGIMI.txt", "LICENSE.txt", "main.cpp", "puntatori.exe"))
-    if nomi != attesi:
+                    for nome in ["LEGGIMI.txt", "LICENSE.txt", "puntatori.exe"] + sorgente)
+    if [n for n in nomi if not n.endswith("/")] != attesi:
         sys.exit(f"lo .zip contiene {nomi}, attesi {attesi}")
-    for nome in ("LEGGIMI.txt", "LICENSE.txt", "main.cpp"):
+    for nome in ["LEGGIMI.txt", "LICENSE.txt"] + sorgente:
         testo = z.read(cartella + "/" + nome)
         if testo.replace(b"\r\n", b"").count(b"\n") or b"\r\n" not in testo:
             sys.exit(f"{nome} non ha gli a capo CR LF")
         testo.decode("utf-8-sig")
-    with open("src/main.cpp", "rb") as sorgente:
-        if z.read(cartella + "/main.cpp") != sorgente.read().replace(b"\n", b"\r\n"):
+    with open("src/main.cpp", "rb") as lezione:
+        if z.read(cartella + "/sorgente/main.cpp") != lezione.read().replace(b"\n", b"\r\n"):
             sys.exit("main.cpp nello .zip non è il sorgente della lezione")
+    z.extractall(sys.argv[4], [cartella + "/" + nome for nome in sorgente])
     if b"MIT License" not in z.read(cartella + "/LICENSE.txt"):
         sys.exit("LICENSE.txt non è la licenza MIT")
     titolo, sottolineatura = z.read(cartella + "/LEGGIMI.txt").decode("utf-8-sig").split("\r\n")[:2]
@@ -187,4 +204,12 @@ for atteso in ('level="asInvoker"', "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"):
         sys.exit(f"il manifesto non dice {atteso}")
 print("contenuto dello .zip:", ", ".join(nomi), "- versione", stringhe["ProductVersion"])
 FINE
+# Il sorgente dello .zip si compila da solo, col comando del LEGGIMI, con
+# MinGW-w64.
+(cd "$dallo_zip/puntatori-${versione}-win64/sorgente" &&
+    x86_64-w64-mingw32-g++ -static ./*.cpp -o puntatori.exe) ||
+    fallito "il sorgente dello .zip non si compila con MinGW-w64"
+grep -q 'g++ -static \*.cpp -o puntatori.exe' build-zip/LEGGIMI.txt ||
+    fallito "LEGGIMI.txt non dice come compilare il sorgente"
+rm -rf "$dallo_zip"
 echo "Pacchetti a posto."
