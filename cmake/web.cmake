@@ -37,8 +37,12 @@ endif()
 # instrumentarle fa la pagina più piccola. Il WebAssembly, già nella pagina,
 # si compila subito invece che in un compito a parte: la prima schermata
 # arriva prima. emmalloc è più piccolo.
+# Il programma è una fabbrica, crea_lezione(): ogni lezione un programma
+# nuovo con la sua memoria. Così Ricomincia non ricarica la pagina, e la
+# lezione intera per la stampa gira in un programma a parte.
 target_link_options(puntatori PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
-  -sSINGLE_FILE=1 -sENVIRONMENT=web -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc)
+  -sSINGLE_FILE=1 -sENVIRONMENT=web -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
+  -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS)
 set_target_properties(puntatori PROPERTIES SUFFIX ".js")
 
 # La pagina: il modello con dentro CSS e JavaScript.

@@ -20,7 +20,7 @@ for gruppo in "$@"; do
     formattazione) pacchetti="$pacchetti clang-format flake8" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     pacchetti) pacchetti="$pacchetti dpkg-dev file lintian groff man-db python3 python3-pefile g++-mingw-w64-x86-64 desktop-file-utils appstream" ;;
-    web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3 firefox-esr webkit2gtk-driver xvfb python3-websockets" ;;
+    web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3 firefox-esr webkit2gtk-driver xvfb python3-websockets poppler-utils" ;;
     *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti, web)" >&2; exit 2 ;;
     esac
 done

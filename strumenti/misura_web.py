@@ -39,17 +39,25 @@ def pagina_pavimento(destinazione):
     xterm = os.path.join(RADICE, "web", "node_modules", "@xterm", "xterm")
     with open(os.path.join(RADICE, "tests", "lezione.txt"), encoding="ascii") as file:
         prima = trascrizione.schermate(file.read())[0] + trascrizione.MESSAGGIO
-    # Fa quel che fa il programma, con lo stesso patto: il runtime chiama i
-    # preRun, il codice della pagina prende lo standard output da FS.init e
-    # lo riceve byte per byte; poi "cls", la schermata, "pause".
+    # Fa quel che fa il programma, con lo stesso patto: la fabbrica
+    # crea_lezione chiama i preRun, il codice della pagina prende lo standard
+    # output da FS.init e lo riceve byte per byte; poi "cls", la schermata,
+    # "pause". Nessuna variabile da disegnare.
     programma = destinazione + ".js"
     with open(programma, "w", encoding="utf-8") as file:
-        file.write("var FS = { init: function (i, o) { FS.scrivi = o; } };\n"
-                   "Module.preRun.forEach(function (f) { f(); });\n"
-                   "Module.puntatori.pulisci();\n"
-                   f"for (const b of new TextEncoder().encode({json.dumps(prima)})) "
+        file.write("function crea_lezione(m) {\n"
+                   "  var FS = { init: function (i, o) { FS.scrivi = o; } };\n"
+                   "  m.FS = FS;\n"
+                   "  m.preRun.forEach(function (f) { f(m); });\n"
+                   "  m.puntatori.pulisci();\n"
+                   f"  for (const b of new TextEncoder().encode({json.dumps(prima)})) "
                    "FS.scrivi(b);\n"
-                   "Module.puntatori.tasto();\n")
+                   "  m.puntatori.tasto();\n"
+                   "  return Promise.resolve(m);\n"
+                   "}\n")
+    locali = destinazione + ".json"
+    with open(locali, "w", encoding="utf-8") as file:
+        json.dump({"locali": [], "dereferenziazioni": []}, file)
     subprocess.run(["cmake",
                     "-DMODELLO=" + os.path.join(RADICE, "web", "puntatori.html.in"),
                     "-DXTERM_CSS_FILE=" + os.path.join(xterm, "css", "xterm.css"),
@@ -58,6 +66,7 @@ def pagina_pavimento(destinazione):
                     "-DLEZIONE_JS_FILE=" + os.path.join(RADICE, "web", "lezione.js"),
                     "-DSORGENTE_LEZIONE_FILE=" + os.path.join(RADICE, "src", "main.cpp"),
                     "-DPROGRAMMA_JS_FILE=" + programma,
+                    "-DLOCALI_LEZIONE_FILE=" + locali,
                     "-DPAGINA=" + destinazione,
                     "-P", os.path.join(RADICE, "cmake", "componi_pagina.cmake")], check=True)
 

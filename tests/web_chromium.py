@@ -33,7 +33,9 @@ Prove (--prova):
 La lezione attesa è tests/lezione.txt: le prove valgono per ogni lezione.
 """
 import argparse
+import base64
 import functools
+import math
 import http.server
 import os
 import re
@@ -584,6 +586,86 @@ MEMORIA = """(() => ({
 }))()"""
 
 
+# Su un proiettore, alla schermata 4: il carattere del terminale, del codice
+# e della memoria; che cosa sta in vista; dove partono e arrivano le frecce.
+PROIETTORE = """(() => {
+  const px = e => parseFloat(getComputedStyle(e).fontSize);
+  const dentro = (r, c) => r.left >= c.left - 1 && r.right <= c.right + 1 &&
+                           r.top >= c.top - 1 && r.bottom <= c.bottom + 1;
+  const vista = {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+  const memoria = document.getElementById('memoria');
+  const m = memoria.getBoundingClientRect();
+  const scatole = Array.from(document.querySelectorAll('#scatole .scatola'));
+  const frecce = Array.from(document.querySelectorAll('#frecce path.freccia'));
+  const numeri = f => f.getAttribute('d').match(/-?[0-9.]+/g).map(Number);
+  const riga = document.querySelector('#sorgente .eseguita');
+  const sorgente = document.getElementById('sorgente').getBoundingClientRect();
+  const testi = Array.from(
+    document.querySelectorAll('#sorgente, #memoria .scatola span, #percorsi')).map(px);
+  return {
+    terminale: px(document.querySelector('.xterm-rows')),
+    codice: px(document.getElementById('sorgente')),
+    memoria: px(document.querySelector('#memoria .scatola')),
+    minimo: Math.min(...testi),
+    scatole_fuori: scatole.filter(s => !dentro(s.getBoundingClientRect(), vista) ||
+                                       !dentro(s.getBoundingClientRect(), m)).length,
+    scatole: scatole.length,
+    frecce_fuori: frecce.filter(f => !dentro(f.getBoundingClientRect(), vista)).length,
+    estremi: frecce.map(f => { const n = numeri(f); return [n.slice(0, 2), n.slice(-2)]; }),
+    riga_in_vista: !!riga && riga.getBoundingClientRect().top >= sorgente.top - 1 &&
+      riga.getBoundingClientRect().bottom <= Math.min(sorgente.bottom, innerHeight) + 1,
+    larghezza_terminale: document.getElementById('terminale').getBoundingClientRect().width,
+    altezza_codice: sorgente.height,
+    scorre: document.documentElement.scrollHeight > innerHeight + 1 ||
+            document.documentElement.scrollWidth > innerWidth + 1,
+  };
+})()"""
+
+# A contrasto elevato: i colori delle frecce, delle scatole e delle righe
+# eseguite, e lo sfondo su cui stanno.
+COLORI = """(() => {
+  const sfondo = e => {
+    for (; e; e = e.parentElement) {
+      const c = getComputedStyle(e).backgroundColor;
+      if (!/^rgba\(.*, 0\)$/.test(c) && c !== 'transparent') return c;
+    }
+    return 'rgb(255, 255, 255)';
+  };
+  const freccia = document.querySelector('#frecce path.freccia');
+  const percorso = document.querySelector('#frecce path.freccia.percorso');
+  const punta = document.querySelector('#punta path');
+  const scatola = document.querySelector('#scatole .contenuto');
+  const riga = document.querySelector('#sorgente .eseguita');
+  return {
+    sfondo: sfondo(document.getElementById('memoria')),
+    freccia: freccia && getComputedStyle(freccia).stroke,
+    percorso: percorso && getComputedStyle(percorso).stroke,
+    punta: getComputedStyle(punta).fill,
+    bordo: getComputedStyle(scatola).borderTopColor,
+    riga: riga && [getComputedStyle(riga).color, sfondo(riga)],
+  };
+})()"""
+
+
+def luminanza(colore):
+    r, g, b = (int(x) / 255 for x in re.findall(r"\d+", colore)[:3])
+    lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in (r, g, b)]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrasto(a, b):
+    la, lb = sorted((luminanza(a), luminanza(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+# La prima riga eseguita di ogni schermata della lezione di oggi
+# (tests/lezioni/oggi.cpp).
+PRIME_RIGHE_DI_OGGI = [26, 41, 54, 64, 77, 87, 98]
+
+# I proiettori più comuni, e il più piccolo.
+PROIETTORI = [(1024, 768), (1280, 720), (1366, 768), (1920, 1080)]
+
+
 class prova_aula(prova_pagina):
     """La vista accanto al terminale su un proiettore, con la lezione di
     oggi copiata tra le prove (tests/lezioni/oggi.cpp): quel che mostra a
@@ -644,6 +726,11 @@ class prova_aula(prova_pagina):
                 # Un clic nel codice, poi un tasto: una schermata.
                 self.clic("#sorgente")
             if numero == 4:
+                self.proiettori()
+                self.contrasto_elevato()
+                self.b.invia("Emulation.setDeviceMetricsOverride",
+                             {"width": 1024, "height": 768, "deviceScaleFactor": 1,
+                              "mobile": False})
                 # Nascondere e rimostrare la memoria, poi un tasto: una
                 # schermata; le frecce tornano.
                 self.clic("[data-pannello=memoria]")
@@ -654,12 +741,124 @@ class prova_aula(prova_pagina):
                     self.errore("rimostrata la memoria, le tre frecce non ci sono")
             if numero == 5:
                 self.da_tastiera()
+            if numero == self.PAUSE:
+                # Il codice nascosto resta nascosto quando si ricomincia.
+                self.clic("[data-pannello=codice]")
             self.premi("Invio" if numero == self.PAUSE else "x")
             if numero < self.PAUSE and not self.attendi_schermata(numero + 1):
                 return
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo Invio all'ultima pausa")
         self.guarda_eventi()
+        self.caricamenti = 0
+        self.premi("Invio")
+        if self.attendi_schermata(1):
+            self.guarda_eventi()
+            if self.caricamenti:
+                self.errore("Ricomincia ha ricaricato la pagina")
+            if not self.b.valuta("document.getElementById('codice').hidden"):
+                self.errore("Ricomincia ha rimostrato il codice nascosto")
+            if self.b.valuta("document.activeElement.className") != "xterm-helper-textarea":
+                self.errore("dopo Ricomincia il terminale non ha la tastiera")
+        self.dispensa()
+
+    def proiettori(self):
+        """A ogni misura: il terminale intero, le righe segnate e ogni
+        scatola in vista, il codice e la memoria grandi almeno 0,7 volte il
+        terminale; un pannello nascosto lascia il posto agli altri."""
+        for larghezza, altezza in PROIETTORI:
+            misura = f"{larghezza}x{altezza}"
+            self.b.invia("Emulation.setDeviceMetricsOverride",
+                         {"width": larghezza, "height": altezza, "deviceScaleFactor": 1,
+                          "mobile": False})
+            time.sleep(0.5)
+            c = self.b.valuta(CARATTERI)
+            if c["fuori_vista"]:
+                self.errore(f"{misura}: {c['fuori_vista']} caratteri del terminale fuori vista")
+            p = self.b.valuta(PROIETTORE)
+            if p["scorre"] or not p["riga_in_vista"] or p["scatole_fuori"] or \
+                    p["frecce_fuori"] or p["scatole"] != 4:
+                self.errore(f"{misura}: la pagina scorre, o righe segnate, scatole o frecce "
+                            f"fuori vista: {p}")
+            soglia = max(12, 0.7 * p["terminale"]) - 0.01
+            if p["codice"] < soglia or p["memoria"] < soglia or p["minimo"] < 12:
+                self.errore(f"{misura}: terminale {p['terminale']} px, codice {p['codice']}, "
+                            f"memoria {p['memoria']}, il testo più piccolo {p['minimo']}")
+            for _, fine in p["estremi"]:
+                for inizio, _ in p["estremi"]:
+                    if math.dist(fine, inizio) < 8:
+                        self.errore(f"{misura}: una punta di freccia copre una coda: "
+                                    f"{p['estremi']}")
+            # Il codice nascosto: il suo posto al terminale e alla memoria.
+            self.clic("[data-pannello=codice]")
+            time.sleep(0.4)
+            senza_codice = self.b.valuta(PROIETTORE)
+            if senza_codice["larghezza_terminale"] <= p["larghezza_terminale"] or \
+                    senza_codice["scatole_fuori"]:
+                self.errore(f"{misura}: nascosto il codice, il terminale non cresce o la "
+                            f"memoria esce dalla vista: {senza_codice}")
+            self.clic("[data-pannello=codice]")
+            # La memoria nascosta: il suo posto al codice.
+            self.clic("[data-pannello=memoria]")
+            time.sleep(0.4)
+            senza_memoria = self.b.valuta(PROIETTORE)
+            if senza_memoria["altezza_codice"] <= p["altezza_codice"] or \
+                    senza_memoria["larghezza_terminale"] < p["larghezza_terminale"] - 1:
+                self.errore(f"{misura}: nascosta la memoria, il codice non cresce: "
+                            f"{senza_memoria}, prima {p}")
+            self.clic("[data-pannello=memoria]")
+            time.sleep(0.3)
+
+    def contrasto_elevato(self):
+        """A contrasto elevato, chiaro e scuro: frecce, scatole e righe
+        eseguite leggibili (almeno 3:1)."""
+        for tema in ("light", "dark"):
+            self.b.invia("Emulation.setEmulatedMedia", {"features": [
+                {"name": "forced-colors", "value": "active"},
+                {"name": "prefers-color-scheme", "value": tema}]})
+            time.sleep(0.3)
+            c = self.b.valuta(COLORI)
+            coppie = {"freccia": (c["freccia"], c["sfondo"]), "punta": (c["punta"], c["sfondo"]),
+                      "bordo": (c["bordo"], c["sfondo"]), "riga eseguita": c["riga"]}
+            for nome, (primo, secondo) in coppie.items():
+                if contrasto(primo, secondo) < 3:
+                    self.errore(f"contrasto elevato {tema}: {nome} {primo} su {secondo}")
+        self.b.invia("Emulation.setEmulatedMedia", {"features": []})
+
+    def dispensa(self):
+        """La stampa su A4: ogni schermata, ognuna su un foglio solo con le
+        righe del suo passo; nessun pulsante."""
+        limite = time.monotonic() + 20
+        while not self.b.valuta("document.getElementById('dispensa').dataset.pronta"):
+            if time.monotonic() > limite:
+                self.errore("la dispensa non è mai pronta")
+                return
+            time.sleep(0.1)
+        pdf = self.b.invia("Page.printToPDF", {"paperWidth": 8.27, "paperHeight": 11.69,
+                                               "preferCSSPageSize": True})["data"]
+        with tempfile.TemporaryDirectory() as cartella:
+            percorso = os.path.join(cartella, "dispensa.pdf")
+            with open(percorso, "wb") as file:
+                file.write(base64.b64decode(pdf))
+            testo = subprocess.run(["pdftotext", "-layout", percorso, "-"], check=True,
+                                   stdout=subprocess.PIPE).stdout.decode("utf-8")
+        fogli = testo.split("\f")
+        righe_del_codice = self.b.valuta(
+            "document.getElementById('sorgente-lezione').textContent.replace(/^\\n/, '')"
+            ".split('\\n')")
+        for numero, prima_riga in enumerate(PRIME_RIGHE_DI_OGGI, start=1):
+            con_titolo = [f for f in fogli if re.search(rf"Schermata {numero}\b", f)]
+            if len(con_titolo) != 1:
+                self.errore(f"stampa: la schermata {numero} è su {len(con_titolo)} fogli")
+                continue
+            codice = righe_del_codice[prima_riga - 1].strip()
+            foglio = re.sub(r"\s+", " ", con_titolo[0])
+            if re.sub(r"\s+", " ", codice) not in foglio or MESSAGGIO.strip() not in foglio:
+                self.errore(f"stampa: la schermata {numero} non ha accanto «{codice}» "
+                            "o il messaggio della pausa")
+        for pulsante in ("Ricomincia", "Stampa la lezione", "La memoria"):
+            if pulsante in testo:
+                self.errore(f"stampa: c'è «{pulsante}»")
 
     def da_tastiera(self):
         """Maiusc+Tab dal terminale porta al pulsante della memoria, senza
@@ -667,6 +866,8 @@ class prova_aula(prova_pagina):
         Tab torna avanti. Poi il tasto della prova fa una schermata."""
         attivo = "document.activeElement.dataset.pannello || document.activeElement.className"
         prima = self.schermata_numero()
+        # Prima "Stampa la lezione", poi la memoria.
+        self.premi("Tab", MAIUSC)
         self.premi("Tab", MAIUSC)
         if self.b.valuta(attivo) != "memoria":
             self.errore(f"Maiusc+Tab porta a {self.b.valuta(attivo)}, non al pulsante "

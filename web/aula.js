@@ -40,6 +40,11 @@
     return riga;
   });
 
+  function eseguite_adesso() {
+    return new Set(Array.from(sorgente.querySelectorAll(".eseguita"))
+      .map(function (r) { return Number(r.dataset.riga); }));
+  }
+
   function segna_righe(eseguite) {
     let prima = null;
     elementi_riga.forEach(function (riga, i) {
@@ -55,7 +60,7 @@
   }
 
   // Gli indirizzi che il terminale ha scritto: solo questi si mostrano.
-  const visti = new Set();
+  let visti = new Set();
   let parola = "";
   window.lezione.ascolta("byte", function (b) {
     const c = String.fromCharCode(b);
@@ -121,7 +126,7 @@
   }
 
   // La memoria di una fotografia: ogni variabile di main, viva o no.
-  const mai_vive = new Set();
+  let mai_vive = new Set();
   function modello(foto) {
     const vive = new Map();
     foto.variabili.forEach(function (v) { vive.set(v.numero, v); });
@@ -228,18 +233,16 @@
   let ultima = null;
   let collegamenti = [];
 
-  function disegna(foto) {
-    ultima = foto;
+  // Che cosa mostra una fotografia, con gli indirizzi visti finora.
+  function calcola(foto) {
     const eseguite = new Set();
     foto.righe.forEach(function (r) {
       for (let i = r[0]; i <= r[1]; i++) eseguite.add(i);
     });
-    segna_righe(eseguite);
-
     const variabili = modello(foto);
     const tutte = celle(variabili);
     const anonimi = [];
-    collegamenti = [];
+    const frecce = [];
     tutte.forEach(function (c) {
       if (c.tipo.genere !== "p") return;
       const b = bersaglio(c.valore, c.tipo.di, variabili, tutte);
@@ -250,7 +253,7 @@
         a = "senza nome " + esadecimale(b.anonimo);
         if (!anonimi.includes(b.anonimo)) anonimi.push(b.anonimo);
       }
-      collegamenti.push({ da: c.nome, a: a });
+      frecce.push({ da: c.nome, a: a });
     });
     const passi = lezione.dereferenziazioni
       .filter(function (d) { return eseguite.has(d.riga); })
@@ -260,11 +263,43 @@
     passi.forEach(function (p) {
       for (let i = 0; i + 1 < p.cammino.length; i++) sul_percorso.add(p.cammino[i] + ">" + p.cammino[i + 1]);
     });
-    collegamenti.forEach(function (c) { c.percorso = sul_percorso.has(c.da + ">" + c.a); });
+    frecce.forEach(function (c) { c.percorso = sul_percorso.has(c.da + ">" + c.a); });
+    // In parole: nome, tipo, indirizzo, contenuto.
+    variabili.forEach(function (v) {
+      v.celle = tutte.filter(function (c) { return c.variabile === v; });
+      const mio = v.viva ? esadecimale(v.indirizzo) : null;
+      v.noto = mio && visti.has(mio) ? mio : null;
+      v.in_parole = v.stato ? v.stato : v.tipo.genere === "a"
+        ? "{" + v.celle.map(function (c) { return testo_cella(c, true); }).join(", ") + "}"
+        : testo_cella(v.celle[0], true);
+      v.voce = [v.nome, v.tipo_scritto, !v.viva ? "" : v.noto || "non ancora visto", v.in_parole];
+    });
+    const cammini = passi.map(function (p) {
+      return p.testo + ": " + p.cammino.join(" \u2192 ") + (p.valore === null ? "" : " = " + p.valore);
+    });
+    return { eseguite: eseguite, variabili: variabili, anonimi: anonimi, frecce: frecce,
+             cammini: cammini };
+  }
+
+  function riga_di_tabella(celle) {
+    const voce = document.createElement("tr");
+    celle.forEach(function (testo) {
+      const cella = document.createElement("td");
+      cella.textContent = testo;
+      voce.appendChild(cella);
+    });
+    return voce;
+  }
+
+  function disegna(foto) {
+    ultima = foto;
+    const m = calcola(foto);
+    segna_righe(m.eseguite);
+    collegamenti = m.frecce;
 
     scatole.textContent = "";
     in_parole.textContent = "";
-    variabili.forEach(function (v) {
+    m.variabili.forEach(function (v) {
       const scatola = document.createElement("div");
       scatola.className = "scatola";
       scatola.dataset.nome = v.nome;
@@ -277,15 +312,12 @@
       const contenuto = document.createElement("span");
       const indirizzo = document.createElement("span");
       indirizzo.className = "indirizzo";
-      let in_testo;
       if (v.stato) {
         contenuto.className = "contenuto assente";
         contenuto.textContent = v.stato;
-        in_testo = v.stato;
       } else if (v.tipo.genere === "a") {
         contenuto.className = "contenuto elementi";
-        const valori = [];
-        tutte.filter(function (c) { return c.variabile === v; }).forEach(function (c, i) {
+        v.celle.forEach(function (c, i) {
           const elemento = document.createElement("span");
           elemento.className = "elemento";
           elemento.dataset.nome = c.nome;
@@ -297,33 +329,22 @@
           dentro.textContent = testo_cella(c);
           elemento.append(indice, dentro);
           contenuto.appendChild(elemento);
-          valori.push(testo_cella(c, true));
         });
-        in_testo = "{" + valori.join(", ") + "}";
       } else {
-        const c = tutte.find(function (x) { return x.nome === v.nome; });
+        const c = v.celle[0];
         contenuto.className = "contenuto" + (c.tipo.genere === "p" && c.valore === 0 ? " nullo" : "");
         contenuto.dataset.nome = v.nome;
         contenuto.textContent = testo_cella(c);
-        in_testo = testo_cella(c, true);
       }
-      const mio = v.viva ? esadecimale(v.indirizzo) : null;
-      const noto = mio && visti.has(mio);
-      indirizzo.textContent = !v.viva ? "" : noto ? "&" + v.nome + " = " + mio : "indirizzo non ancora visto";
+      indirizzo.textContent = !v.viva ? "" : v.noto ? "&" + v.nome + " = " + v.noto
+        : "indirizzo non ancora visto";
       scatola.append(nome, tipo, contenuto, indirizzo);
       scatole.appendChild(scatola);
-
-      const voce = document.createElement("tr");
+      const voce = riga_di_tabella(v.voce);
       voce.dataset.nome = v.nome;
-      [v.nome, v.tipo_scritto, !v.viva ? "" : noto ? mio : "non ancora visto", in_testo]
-        .forEach(function (testo) {
-          const cella = document.createElement("td");
-          cella.textContent = testo;
-          voce.appendChild(cella);
-        });
       in_parole.appendChild(voce);
     });
-    anonimi.forEach(function (a) {
+    m.anonimi.forEach(function (a) {
       const scatola = document.createElement("div");
       scatola.className = "scatola anonima";
       scatola.dataset.nome = "senza nome " + esadecimale(a);
@@ -341,14 +362,74 @@
     });
 
     percorsi.textContent = "";
-    passi.forEach(function (p) {
+    m.cammini.forEach(function (testo) {
       const voce = document.createElement("li");
-      voce.textContent = p.testo + ": " + p.cammino.join(" \u2192 ") +
-        (p.valore === null ? "" : " = " + p.valore);
+      voce.textContent = testo;
       percorsi.appendChild(voce);
     });
     disegna_frecce();
   }
+
+  // La dispensa da stampare: ogni schermata, con le righe che ha eseguito
+  // e la sua memoria in una tabella, da un programma a parte guidato fino
+  // alla fine (web/lezione.js). Gli indirizzi, come sullo schermo, da
+  // quando la lezione li scrive.
+  const dispensa = document.getElementById("dispensa");
+  function componi_dispensa(schermate) {
+    const sullo_schermo = { visti: visti, mai_vive: mai_vive };
+    visti = new Set();
+    mai_vive = new Set();
+    dispensa.textContent = "";
+    schermate.forEach(function (s, i) {
+      (s.testo.match(/0x[0-9a-f]+/g) || []).forEach(function (t) { visti.add(t); });
+      const m = calcola(s.fotografia || { righe: [], variabili: [] });
+      const foglio = document.createElement("section");
+      foglio.className = "foglio";
+      const titolo = document.createElement("h2");
+      titolo.textContent = "Schermata " + (i + 1);
+      const schermo = document.createElement("pre");
+      schermo.className = "schermo";
+      schermo.textContent = s.testo.replace(/\s+$/, "");
+      const passo = document.createElement("pre");
+      passo.className = "passo";
+      const numeri = Array.from(m.eseguite).sort(function (a, b) { return a - b; });
+      if (numeri.length) {
+        for (let r = numeri[0]; r <= numeri[numeri.length - 1]; r++) {
+          const riga = document.createElement("span");
+          riga.className = m.eseguite.has(r) ? "eseguita" : "";
+          riga.textContent = String(r).padStart(4) + (m.eseguite.has(r) ? " \u25b8 " : "   ") +
+            righe[r - 1] + "\n";
+          passo.appendChild(riga);
+        }
+      }
+      const tabella = document.createElement("table");
+      tabella.appendChild(riga_di_tabella(["Nome", "Tipo", "Indirizzo", "Contenuto"]));
+      m.variabili.forEach(function (v) { tabella.appendChild(riga_di_tabella(v.voce)); });
+      const cammini = document.createElement("ul");
+      m.cammini.forEach(function (testo) {
+        const voce = document.createElement("li");
+        voce.textContent = testo;
+        cammini.appendChild(voce);
+      });
+      foglio.append(titolo, schermo, passo, tabella, cammini);
+      dispensa.appendChild(foglio);
+    });
+    visti = sullo_schermo.visti;
+    mai_vive = sullo_schermo.mai_vive;
+    dispensa.dataset.pronta = "si";
+    if (stampa_appena_pronta) {
+      stampa_appena_pronta = false;
+      window.print();
+    }
+  }
+  // "Stampa la lezione": la dispensa, appena è pronta (di solito lo è già).
+  let stampa_appena_pronta = false;
+  document.getElementById("stampa").addEventListener("click", function (evento) {
+    if (dispensa.dataset.pronta) window.print();
+    else stampa_appena_pronta = true;
+    if (evento.detail > 0) window.lezione.tastiera();
+  });
+  window.lezione.ascolta("dispensa", componi_dispensa);
 
   // Il contenuto di una cella: un puntatore dice anche dove porta.
   function testo_cella(c, in_parole) {
@@ -377,12 +458,12 @@
       if (!da || !a) return;
       const r1 = da.getBoundingClientRect();
       const r2 = a.getBoundingClientRect();
-      // Esce a metà del contenuto, entra più in alto: una punta non copre
-      // la coda di un'altra freccia.
+      // Esce in basso a destra del contenuto, entra in alto a destra: una
+      // punta non copre mai la coda di un'altra freccia.
       const x1 = r1.right - base.left;
-      const y1 = r1.top + r1.height / 2 - base.top;
+      const y1 = r1.top + r1.height * 0.72 - base.top;
       const x2 = r2.right - base.left;
-      const y2 = r2.top + r2.height / 4 - base.top;
+      const y2 = r2.top + r2.height * 0.25 - base.top;
       spostamento += 14;
       const fuori = Math.max(x1, x2) + 10 + spostamento;
       const freccia = document.createElementNS("http://www.w3.org/2000/svg", "path");
@@ -405,18 +486,22 @@
       pannello.hidden = !pannello.hidden;
       pulsante.setAttribute("aria-pressed", String(!pannello.hidden));
       pannelli.hidden = codice.hidden && memoria.hidden;
+      pannelli.classList.toggle("solo-memoria", codice.hidden && !memoria.hidden);
       // Il terminale si riadatta da sé (osserva i pannelli); le frecce si
       // ridisegnano.
       disegna_frecce();
-      if (ultima) segna_righe(new Set(Array.from(sorgente.querySelectorAll(".eseguita"))
-        .map(function (r) { return Number(r.dataset.riga); })));
+      if (ultima) segna_righe(eseguite_adesso());
       if (evento.detail > 0) window.lezione.tastiera();
     });
   });
   // Le frecce seguono le scatole quando la pagina cambia (la finestra, il
   // carattere del terminale, un pannello).
   if (window.ResizeObserver) {
-    const osservatore = new ResizeObserver(function () { disegna_frecce(); });
+    const osservatore = new ResizeObserver(function () {
+      disegna_frecce();
+      // Le righe segnate restano in vista nel riquadro ridimensionato.
+      if (ultima) segna_righe(eseguite_adesso());
+    });
     osservatore.observe(scatole);
     osservatore.observe(document.getElementById("aula"));
   }
@@ -428,6 +513,15 @@
   // schermata 4".
   const numero_schermata = document.getElementById("numero-schermata");
   let pause = 0;
+  // Ricomincia: tutto da capo, salvo i pannelli che l'insegnante ha scelto.
+  window.lezione.ascolta("inizio", function () {
+    pause = 0;
+    numero_schermata.textContent = "";
+    mai_vive.clear();
+    visti.clear();
+    parola = "";
+    disegna({ righe: [], variabili: [] });
+  });
   window.lezione.ascolta("pausa", function (foto) {
     pause++;
     numero_schermata.textContent = "\u2014 schermata " + pause;

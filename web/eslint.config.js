@@ -17,8 +17,7 @@ module.exports = [
         ...globals.browser,
         // Da xterm.js e dal programma compilato con Emscripten, nella stessa pagina.
         Terminal: "readonly",
-        FS: "readonly",
-        Asyncify: "readonly",
+        crea_lezione: "readonly",
       },
     },
   },

@@ -1,6 +1,6 @@
 // La pagina della lezione: il terminale (xterm.js), i tasti, la fine.
 // Il programma (C++ compilato in WebAssembly) scrive sullo standard output,
-// che arriva qui byte per byte, e chiede i tasti con Module.puntatori.tasto().
+// che arriva qui byte per byte, e chiede i tasti con puntatori.tasto().
 //
 // Chi guarda la lezione (la vista per la classe, una misura) si iscrive ai
 // suoi momenti con window.lezione.ascolta(nome, funzione):
@@ -11,11 +11,14 @@
 //             dalla pausa prima ({righe: [[da, a], ...]}) e le variabili vive
 //             coi loro byte ({variabili: [{numero, indirizzo, descrizione,
 //             byte}, ...]});
-//   "fine"    la lezione è finita: main è tornato.
+//   "fine"    la lezione è finita: main è tornato;
+//   "inizio"  la lezione comincia (anche di nuovo, con Ricomincia);
+//   "dispensa" la lezione intera, da stampare: per ogni pausa quel che il
+//             terminale mostra ({testo}) e la fotografia ({fotografia}).
 "use strict";
 
 window.lezione = (function () {
-  const ascoltatori = { byte: [], pulito: [], pausa: [], fine: [] };
+  const ascoltatori = { inizio: [], byte: [], pulito: [], pausa: [], fine: [], dispensa: [] };
   function avvisa(nome, dato) {
     ascoltatori[nome].forEach(function (f) { f(dato); });
   }
@@ -32,7 +35,7 @@ window.lezione = (function () {
   if (typeof WebAssembly !== "object") {
     avviso.textContent = "Questo browser non sa eseguire la lezione (manca " +
       "WebAssembly). Serve un browser aggiornato: Chrome, Edge, Firefox o Safari.";
-    // Senza il programma non si definisce Module: il suo script si ferma.
+    // Senza WebAssembly la lezione non si crea: non si comincia.
     return lezione;
   }
 
@@ -85,9 +88,10 @@ window.lezione = (function () {
   // Il carattere segue la finestra: le 80 colonne e le 25 righe intere,
   // senza scorrere, dove si può; più stretto di così la pagina scorre dal
   // bordo sinistro del terminale, e nulla resta fuori portata.
-  function adatta() {
+  function adatta(ancora) {
     const schermo = riquadro.querySelector(".xterm-screen");
     if (!schermo) return;
+    const di_prima = terminale.options.fontSize;
     const stile = getComputedStyle(riquadro);
     const bordi_l = parseFloat(stile.paddingLeft) + parseFloat(stile.paddingRight);
     const bordi_a = parseFloat(stile.paddingTop) + parseFloat(stile.paddingBottom);
@@ -113,23 +117,43 @@ window.lezione = (function () {
       if (nuovo === attuale) break;
       terminale.options.fontSize = nuovo;
     }
-    // Le celle si arrotondano ai pixel: se non ci sta ancora, un poco meno.
-    for (let volta = 0; volta < 12; volta++) {
+    // Le celle si arrotondano ai pixel: se non ci sta ancora, un poco meno;
+    // se ci sta un poco di più, di più. Così la misura è la più grande che
+    // ci sta, da qualunque misura si parta (un pannello nascosto e rimostrato
+    // ridà lo stesso terminale).
+    function ci_sta() {
       const misura = schermo.getBoundingClientRect();
+      return misura.width <= spazio_l && misura.height <= spazio_a;
+    }
+    for (let volta = 0; volta < 12; volta++) {
       const attuale = terminale.options.fontSize;
-      if ((misura.width <= spazio_l && misura.height <= spazio_a) ||
-          attuale <= CARATTERE_MINIMO) break;
+      if (ci_sta() || attuale <= CARATTERE_MINIMO) break;
       terminale.options.fontSize = Math.max(CARATTERE_MINIMO, attuale - 0.25);
     }
-    // Il codice accanto è alto quanto il terminale.
-    if (pannelli) pannelli.style.height = accanto ? riquadro.offsetHeight + "px" : "";
+    for (let volta = 0; volta < 12 && ci_sta(); volta++) {
+      const attuale = terminale.options.fontSize;
+      if (attuale >= CARATTERE_MASSIMO) break;
+      terminale.options.fontSize = attuale + 0.25;
+      if (!ci_sta()) {
+        terminale.options.fontSize = attuale;
+        break;
+      }
+    }
+    // Il codice e la memoria si scrivono in proporzione al terminale (CSS).
+    document.documentElement.style.setProperty("--carattere-terminale",
+      terminale.options.fontSize + "px");
     // Il telefono in piedi: girandolo si vede la schermata intera.
     const stretto = schermo.getBoundingClientRect().width > spazio_l + 1;
     gira.hidden = !(stretto && window.innerHeight > pagina.clientWidth);
+    // Mentre il terminale cambiava, la pagina poteva non starci (una barra
+    // di scorrimento per un momento): una seconda misura, a pagina ferma.
+    if (ancora !== false && terminale.options.fontSize !== di_prima) {
+      requestAnimationFrame(function () { adatta(false); });
+    }
   }
   adatta();
-  window.addEventListener("resize", adatta);
-  if (document.fonts) document.fonts.ready.then(adatta);
+  window.addEventListener("resize", function () { adatta(); });
+  if (document.fonts) document.fonts.ready.then(function () { adatta(); });
   // Un pannello mostrato o nascosto cambia lo spazio del terminale.
   const pannelli_osservati = document.getElementById("pannelli");
   if (pannelli_osservati && window.ResizeObserver) {
@@ -302,81 +326,153 @@ window.lezione = (function () {
     avvisa("byte", byte);
   }
 
-  window.Module = {
-    onAbort: non_parte,
-    preRun: [function () {
-      partito = true;
-      FS.init(function () { return null; }, scrivi_byte, scrivi_byte);
-    }],
-    puntatori: {
-      // main è tornato. L'ultima schermata resta; fuori dal terminale si dice
-      // che la lezione è finita, e Ricomincia prende la tastiera.
-      finita: function () {
-        finita = true;
-        tasto_di_chiusura = tasto_giu;
-        fine_lezione.classList.add("visibile");
-        ricomincia.focus({ preventScroll: true });
-        ricomincia.scrollIntoView({ block: "nearest" });
-        avvisa("fine");
+  // La memoria del programma alla pausa (src/console_web.cpp): a "righe" n
+  // coppie di interi (da, a); a "vive" m variabili, ognuna quattro interi
+  // senza segno: numero, indirizzo, dimensione, e dove sta la sua
+  // descrizione (una stringa C). I byte si copiano: il programma, ripreso,
+  // li cambierà.
+  function leggi_fotografia(memoria, righe, n, vive, m) {
+    const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
+    const intervalli = [];
+    for (let i = 0; i < n; i++) {
+      intervalli.push([d.getInt32(righe + 8 * i, true), d.getInt32(righe + 8 * i + 4, true)]);
+    }
+    const variabili = [];
+    for (let i = 0; i < m; i++) {
+      const v = vive + 16 * i;
+      const indirizzo = d.getUint32(v + 4, true);
+      let descrizione = "";
+      for (let p = d.getUint32(v + 12, true); memoria[p]; p++) {
+        descrizione += String.fromCharCode(memoria[p]);
+      }
+      variabili.push({
+        numero: d.getUint32(v, true),
+        indirizzo: indirizzo,
+        descrizione: descrizione,
+        byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
+      });
+    }
+    return { righe: intervalli, variabili: variabili };
+  }
+
+  // Il programma è una fabbrica (crea_lezione, MODULARIZE di Emscripten):
+  // ogni lezione è un programma nuovo, con la sua memoria. Chi lo crea dice
+  // che cosa fare dei suoi byte, della pulizia, delle pause e della fine.
+  function crea(chi) {
+    return crea_lezione({
+      onAbort: chi.interrotta,
+      preRun: [function (programma) {
+        programma.FS.init(function () { return null; }, chi.byte, chi.byte);
+      }],
+      puntatori: {
+        finita: chi.finita,
+        fotografia: function (memoria, righe, n, vive, m) {
+          chi.fotografia(leggi_fotografia(memoria, righe, n, vive, m));
+        },
+        pulisci: chi.pulisci,
+        tasto: chi.tasto,
       },
-      // La memoria del programma adesso, alla pausa (src/console_web.cpp):
-      // a "righe" n coppie di interi (da, a); a "vive" m variabili, ognuna
-      // quattro interi senza segno: numero, indirizzo, dimensione, e dove
-      // sta la sua descrizione (una stringa C). I byte si copiano: il
-      // programma, ripreso, li cambierà.
-      fotografia: function (memoria, righe, n, vive, m) {
-        const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
-        const intervalli = [];
-        for (let i = 0; i < n; i++) {
-          intervalli.push([d.getInt32(righe + 8 * i, true), d.getInt32(righe + 8 * i + 4, true)]);
-        }
-        const variabili = [];
-        for (let i = 0; i < m; i++) {
-          const v = vive + 16 * i;
-          const indirizzo = d.getUint32(v + 4, true);
-          let descrizione = "";
-          for (let p = d.getUint32(v + 12, true); memoria[p]; p++) {
-            descrizione += String.fromCharCode(memoria[p]);
-          }
-          variabili.push({
-            numero: d.getUint32(v, true),
-            indirizzo: indirizzo,
-            descrizione: descrizione,
-            byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
-          });
-        }
-        fotografia = { righe: intervalli, variabili: variabili };
-      },
-      pulisci: function () {
-        terminale.write("\x1b[H\x1b[2J");
-        avvisa("pulito");
-      },
-      tasto: function () {
-        // Quando il messaggio è davvero sul terminale.
-        const dati = fotografia;
-        terminale.write("", function () { avvisa("pausa", dati); });
-        return new Promise(function (risolvi) {
-          if (tasti.length > 0) {
+    });
+  }
+
+  // La lezione sul terminale.
+  const sul_terminale = {
+    interrotta: non_parte,
+    byte: scrivi_byte,
+    // main è tornato. L'ultima schermata resta; fuori dal terminale si dice
+    // che la lezione è finita, e Ricomincia prende la tastiera.
+    finita: function () {
+      finita = true;
+      tasto_di_chiusura = tasto_giu;
+      fine_lezione.classList.add("visibile");
+      ricomincia.focus({ preventScroll: true });
+      ricomincia.scrollIntoView({ block: "nearest" });
+      avvisa("fine");
+    },
+    fotografia: function (dati) {
+      fotografia = dati;
+    },
+    pulisci: function () {
+      terminale.write("\x1b[H\x1b[2J");
+      avvisa("pulito");
+    },
+    tasto: function () {
+      // Quando il messaggio è davvero sul terminale.
+      const dati = fotografia;
+      terminale.write("", function () { avvisa("pausa", dati); });
+      return new Promise(function (risolvi) {
+        if (tasti.length > 0) {
+          tasti.shift();
+          risolvi();
+        } else {
+          sveglia = function () {
             tasti.shift();
             risolvi();
-          } else {
-            sveglia = function () {
-              tasti.shift();
-              risolvi();
-            };
-          }
-        });
-      },
+          };
+        }
+      });
     },
   };
+
+  // Comincia (o ricomincia) la lezione: un programma nuovo, un terminale
+  // pulito; i pannelli restano come l'insegnante li ha lasciati.
+  function avvia() {
+    finita = false;
+    tasti.length = 0;
+    sveglia = null;
+    fotografia = null;
+    fine_lezione.classList.remove("visibile");
+    terminale.reset();
+    terminale.focus();
+    avvisa("inizio");
+    crea(sul_terminale);
+    partito = true;
+  }
+
+  // La lezione intera, per la stampa: un altro programma, che nessuno vede,
+  // guidato fino in fondo con un tasto a ogni pausa. Quel che scrive a ogni
+  // pausa, con la sua fotografia, è uguale a quel che il terminale mostra.
+  function prepara_dispensa() {
+    const schermate = [];
+    let byte = [];
+    let foto = null;
+    crea({
+      interrotta: function () {},
+      byte: function (b) { if (b !== null) byte.push(b); },
+      finita: function () { avvisa("dispensa", schermate); },
+      fotografia: function (dati) { foto = dati; },
+      pulisci: function () { byte = []; },
+      tasto: function () {
+        schermate.push({ testo: new TextDecoder().decode(new Uint8Array(byte)), fotografia: foto });
+        // Dopo il tasto la lezione va a capo (src/console_comune.cpp).
+        return Promise.resolve();
+      },
+    });
+  }
+
+  // Il programma della pagina è caricato dopo questo script.
+  document.addEventListener("DOMContentLoaded", function () {
+    if (typeof crea_lezione !== "function") {
+      non_parte();
+      return;
+    }
+    avvia();
+    // Dopo la prima schermata, non prima: la lezione parte subito.
+    let dispensa_pronta = false;
+    lezione.ascolta("pausa", function () {
+      if (dispensa_pronta) return;
+      dispensa_pronta = true;
+      setTimeout(prepara_dispensa, 0);
+    });
+  });
 
   // Il tasto che chiude la lezione può arrivare ancora (keypress, le sue
   // ripetizioni, keyup) quando Ricomincia ha già la tastiera: Invio o Spazio
   // lo premerebbero, e la fine non si vedrebbe. Il pulsante non lo prende;
   // una pressione nuova, un clic, un tocco o un lettore di schermo sì.
   ricomincia.addEventListener("click", function () {
-    if (tasto_di_chiusura) return;
-    location.reload();
+    if (tasto_di_chiusura || !finita) return;
+    avvia();
   });
   return lezione;
 })();
