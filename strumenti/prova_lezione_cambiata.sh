@@ -23,5 +23,5 @@ grep -q 'Una schermata nuova' tests/lezione.txt || {
     echo "La trascrizione non ha la schermata nuova" >&2
     exit 1
 }
-ctest --test-dir build --output-on-failure --no-tests=error \
-    -R '^(Lezione|Terminale|Console|Flussi|Indirizzo|Tasto)\.|^windows\.(compila|console)$|^web\.(compila|pagina)$'
+ctest --test-dir build -j2 --output-on-failure --no-tests=error \
+    -R '^(Lezione|Terminale|Console|Flussi|Indirizzo|Tasto)\.|^windows\.(compila|console)$|^web\.(compila|lezione)$'

@@ -11,4 +11,5 @@ sh strumenti/dipendenze.sh prove web
 cmake -S . -B build-prove -DPUNTATORI_PROVE_WINDOWS=ON -DPUNTATORI_PROVE_WEB=ON \
     -DPUNTATORI_PROVE_MISURA=ON "$@"
 cmake --build build-prove -j2
-ctest --test-dir build-prove --output-on-failure --no-tests=error
+# Due prove alla volta, salvo quelle che misurano tempi (girano da sole).
+ctest --test-dir build-prove -j2 --output-on-failure --no-tests=error

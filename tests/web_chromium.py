@@ -5,6 +5,8 @@ in una cartella vuota (file://) in Chromium senza finestra.
 Prove (--prova):
   compila      emcmake cmake e cmake --build: una sola pagina, puntatori.html,
                sotto 1 MB; e la stessa pagina in una build Debug;
+  lezione      solo la lezione intera, chiusa con Invio (per una lezione
+               cambiata);
   pagina       ogni schermata, esatta, su un terminale pulito, lette dal
                testo per i lettori di schermo (cifre degli indirizzi a parte);
                il messaggio dopo il tab; la pausa aspetta; un tasto per schermata
@@ -223,6 +225,20 @@ class prova_pagina:
         self.attendi_schermata(5)
         self.guarda_eventi()
         self.chiudi_con()
+
+    def una_lezione(self):
+        """Solo la lezione intera, un tasto per schermata, chiusa con Invio:
+        la prova veloce per una lezione cambiata."""
+        self.apri()
+        for numero in range(1, self.ultima + 1):
+            self.premi("Invio" if numero == self.ultima else "x")
+            if numero < self.ultima and not self.attendi_schermata(numero + 1):
+                return
+        if not self.attendi_fine():
+            self.errore("nessuna riga di fine dopo Invio all'ultima pausa")
+        elif self.righe() != self.attese[-1]:
+            self.errore("l'ultima schermata non è rimasta")
+        self.guarda_eventi()
 
     def chiudi_con(self):
         """L'ultima pausa chiusa con Invio, Spazio o una lettera: la riga di
@@ -623,7 +639,7 @@ PROIETTORE = """(() => {
 
 # A contrasto elevato: i colori delle frecce, delle scatole e delle righe
 # eseguite, e lo sfondo su cui stanno.
-COLORI = """(() => {
+COLORI = r"""(() => {
   const sfondo = e => {
     for (; e; e = e.parentElement) {
       const c = getComputedStyle(e).backgroundColor;
@@ -919,8 +935,8 @@ def main():
     argomenti = argparse.ArgumentParser(description=__doc__,
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
-                           choices=["compila", "pagina", "debug", "dispositivi", "gesti",
-                                    "accessibile", "aula"])
+                           choices=["compila", "pagina", "lezione", "debug", "dispositivi",
+                                    "gesti", "accessibile", "aula"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
@@ -946,6 +962,9 @@ def main():
             browser.nuova_scheda()
             if a.prova == "pagina":
                 p = prova_pagina(browser, pagina, lezione)
+            elif a.prova == "lezione":
+                p = prova_pagina(browser, pagina, lezione)
+                p.esegui = p.una_lezione
             elif a.prova == "debug":
                 p = prova_debug(browser, pagina, lezione)
             elif a.prova == "dispositivi":
