@@ -376,7 +376,49 @@ class prova_dispositivi(prova_pagina):
             self.errore(f"{nome}: {c['fuori_portata']} caratteri fuori portata")
         return c
 
+    def scorre_ai_pannelli(self, nome):
+        """In piedi i pannelli stanno sotto il terminale: la rotella o un
+        dito che scorre sopra il terminale porta la pagina fino a loro, e
+        non conta come un tasto."""
+        x, y = self.b.valuta("(() => { const r = document.getElementById('terminale')"
+                             ".getBoundingClientRect(); return [(r.x + Math.min(r.right, "
+                             "innerWidth)) / 2, (r.y + Math.min(r.bottom, innerHeight)) / 2]; })()")
+        prima = self.schermata_numero()
+        self.b.invia("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        for modo in ("rotella", "dito"):
+            self.b.valuta("window.scrollTo(0, 0)")
+            if modo == "rotella":
+                self.b.invia("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y,
+                                                          "deltaX": 0, "deltaY": 400})
+            else:
+                self.b.invia("Input.dispatchTouchEvent",
+                             {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+                for passo in range(1, 16):
+                    dito = [{"x": x, "y": y - 20 * passo}]
+                    self.b.invia("Input.dispatchTouchEvent",
+                                 {"type": "touchMove", "touchPoints": dito})
+                    time.sleep(0.016)
+                self.b.invia("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            time.sleep(0.5)
+            # Il browser di un telefono scorre la vista (visualViewport), o la pagina.
+            if not self.b.valuta("visualViewport.pageTop") > 0:
+                self.errore(f"{nome}: {modo} sul terminale, la pagina non scorre ai pannelli")
+        if self.schermata_numero() != prima:
+            self.errore(f"{nome}: scorrere ha contato come un tasto")
+        self.b.valuta("window.scrollTo(0, 0)")
+
     def esegui(self):
+        self.dispositivi()
+        # In piedi, in una scheda nuova: scorrere sposta la vista.
+        for nome, larghezza, altezza, fattore, mobile, _ in DISPOSITIVI:
+            if altezza > larghezza and mobile:
+                self.b.nuova_scheda()
+                self.metriche(larghezza, altezza, fattore, mobile)
+                self.apri()
+                self.scorre_ai_pannelli(nome)
+                self.guarda_eventi()
+
+    def dispositivi(self):
         for nome, larghezza, altezza, fattore, mobile, in_vista in DISPOSITIVI:
             self.b.nuova_scheda()
             self.metriche(larghezza, altezza, fattore, mobile)

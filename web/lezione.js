@@ -302,6 +302,12 @@ window.lezione = (function () {
   riquadro.addEventListener("pointerup", function (evento) { dito_su(evento, false); });
   // Il browser ha preso il gesto per sé (scorrere, ingrandire).
   riquadro.addEventListener("pointercancel", function (evento) { dito_su(evento, true); });
+  // La rotella sopra il terminale scorre la pagina (in piedi, fino ai
+  // pannelli sotto): xterm.js, senza righe da scorrere, la prenderebbe per
+  // sé. Non arriva a lui, e il browser fa il resto.
+  riquadro.addEventListener("wheel", function (evento) { evento.stopPropagation(); },
+    { capture: true, passive: true });
+
   // Una pressione lunga non apre il menu sopra la lezione.
   riquadro.addEventListener("contextmenu", function (evento) {
     if (evento.pointerType !== "mouse") evento.preventDefault();
