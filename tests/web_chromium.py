@@ -736,17 +736,6 @@ class prova_aula(prova_pagina):
     def schermata_numero(self):
         return self.b.valuta(SCHERMATA_DELLA_VISTA) or 0
 
-    def attendi_schermata(self, numero, secondi=20):
-        limite = time.monotonic() + secondi
-        while time.monotonic() < limite:
-            if self.schermata_numero() == numero:
-                time.sleep(0.3)
-                if self.schermata_numero() == numero:
-                    return True
-            time.sleep(0.05)
-        self.errore(f"schermata {numero} mai arrivata")
-        return False
-
     def indirizzi_del_terminale(self):
         testo = "\n".join(self.b.valuta(LEGGI_RIGHE))
         return dict(re.findall(r"indirizzo &(\w+) = (\S+)", testo))
