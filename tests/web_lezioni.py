@@ -10,7 +10,9 @@ l'indirizzo della variabile a cui dice di puntare.
 Prove (--prova):
   compila   una pagina per lezione, con -DPUNTATORI_LEZIONE;
   chromium  ogni lezione in Chromium;
-  firefox, webkit  la lezione con altri tipi negli altri due motori.
+  firefox, webkit  la lezione con altri tipi negli altri due motori, e
+            quella di oggi su un proiettore di circa 1280x720 (la finestra
+            di WebKit toglie qualcosa alla pagina).
 La lezione si chiude con Invio, il tasto che premono quasi tutti.
 """
 import argparse
@@ -162,7 +164,22 @@ class prova_lezione:
             time.sleep(0.05)
         return None
 
+    def proiettore(self, numero):
+        """Su un proiettore 1280x720, alla schermata 4 della lezione di oggi:
+        il terminale intero, le righe segnate e ogni scatola in vista, il
+        codice e la memoria grandi almeno 0,7 volte il terminale."""
+        # pylint: disable=import-outside-toplevel
+        from web_chromium import CARATTERI, PROIETTORE
+        c = self.b.valuta(CARATTERI)
+        p = self.b.valuta(PROIETTORE)
+        if c["fuori_vista"] or p["scorre"] or not p["riga_in_vista"] or p["scatole_fuori"] or \
+                p["frecce_fuori"] or p["codice"] < max(12, 0.7 * p["terminale"]) - 0.01:
+            self.errore(f"schermata {numero} a circa 1280x720: {c['fuori_vista']} caratteri "
+                        f"fuori vista; {p}")
+
     def esegui(self):
+        if self.nome == "oggi" and hasattr(self.b, "misura"):
+            self.b.misura(1280, 720)
         self.b.vai("file://" + self.pagina)
         scritti = set()
         prima = None
@@ -177,6 +194,8 @@ class prova_lezione:
             prima = vista["terminale"]
             scritti |= set(INDIRIZZO.findall(vista["terminale"]))
             self.controlla(numero, attesa, vista, scritti)
+            if self.nome == "oggi" and numero == 4 and hasattr(self.b, "misura"):
+                self.proiettore(numero)
             self.premi("Invio" if numero == len(self.attese) else "x")
         if not self.attendi(lambda v: v["fine"]):
             self.errore("la lezione non finisce dopo l'ultima pausa")
@@ -240,7 +259,9 @@ def main():
         return 0
 
     errori = []
-    nomi = list(LEZIONI) if a.prova == "chromium" else ["tipi"]
+    # Negli altri motori la lezione con altri tipi, e quella di oggi su un
+    # proiettore.
+    nomi = list(LEZIONI) if a.prova == "chromium" else ["tipi", "oggi"]
     with tempfile.TemporaryDirectory() as vuota:
         if a.prova == "chromium":
             # pylint: disable=import-outside-toplevel

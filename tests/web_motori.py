@@ -97,6 +97,11 @@ class firefox:
             raise RuntimeError(f"{espressione}: {risultato}")
         return json.loads(risultato["result"]["value"])
 
+    def misura(self, larghezza, altezza):
+        """La vista della pagina, come un proiettore."""
+        self.comando("browsingContext.setViewport", {
+            "context": self.contesto, "viewport": {"width": larghezza, "height": altezza}})
+
     def premi(self, tasto):
         self.comando("input.performActions", {"context": self.contesto, "actions": [
             {"type": "key", "id": "tastiera",
@@ -156,6 +161,11 @@ class webkit:
     def valuta(self, espressione):
         return json.loads(self.richiesta("POST", self.sessione + "/execute/sync", {
             "script": f"return JSON.stringify({espressione});", "args": []}))
+
+    def misura(self, larghezza, altezza):
+        """La finestra, che con i suoi bordi dà alla pagina un poco meno."""
+        self.richiesta("POST", self.sessione + "/window/rect",
+                       {"width": larghezza, "height": altezza})
 
     def premi(self, tasto):
         self.richiesta("POST", self.sessione + "/actions", {"actions": [
