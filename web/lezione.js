@@ -438,6 +438,7 @@ window.lezione = (function () {
   // La lezione intera, per la stampa: un altro programma, che nessuno vede,
   // guidato fino in fondo con un tasto a ogni pausa. Quel che scrive a ogni
   // pausa, con la sua fotografia, è uguale a quel che il terminale mostra.
+  const SCHERMATE_MASSIME = 200;
   function prepara_dispensa() {
     const schermate = [];
     let byte = [];
@@ -450,6 +451,12 @@ window.lezione = (function () {
       pulisci: function () { byte = []; },
       tasto: function () {
         schermate.push({ testo: new TextDecoder().decode(new Uint8Array(byte)), fotografia: foto });
+        // Una lezione che non finisce mai (un ciclo senza fine con una
+        // pausa) non blocca la pagina: la dispensa si ferma lì.
+        if (schermate.length >= SCHERMATE_MASSIME) {
+          avvisa("dispensa", schermate);
+          return new Promise(function () {});
+        }
         // Dopo il tasto la lezione va a capo (src/console_comune.cpp).
         return Promise.resolve();
       },
