@@ -49,12 +49,31 @@ std::string trascrizione()
     return leggi_file(LEZIONE_ATTESA);
 }
 
+std::vector<segno_o_testo> pezzi_trascrizione()
+{
+    const std::string testo = trascrizione();
+    std::vector<segno_o_testo> pezzi;
+    for (std::size_t i = 0; i < testo.size();) {
+        if (testo.compare(i, segno_cls.size(), segno_cls) == 0) {
+            pezzi.push_back({segno_o_testo::pulizia, ""});
+            i += segno_cls.size();
+        } else if (testo.compare(i, segno_pause.size(), segno_pause) == 0) {
+            pezzi.push_back({segno_o_testo::pausa, ""});
+            i += segno_pause.size();
+        } else {
+            if (pezzi.empty() || pezzi.back().tipo != segno_o_testo::testo)
+                pezzi.push_back({segno_o_testo::testo, ""});
+            pezzi.back().scritto += testo[i++];
+        }
+    }
+    return pezzi;
+}
+
 std::string lezione_attesa()
 {
-    std::string testo = trascrizione();
-    for (const auto &segno : {segno_cls, segno_pause})
-        for (auto i = testo.find(segno); i != std::string::npos; i = testo.find(segno, i))
-            testo.erase(i, segno.size());
+    std::string testo;
+    for (const auto &p : pezzi_trascrizione())
+        testo += p.scritto;
     return testo;
 }
 
@@ -68,19 +87,16 @@ std::vector<std::string> schermate_attese()
 {
     // A ogni pausa, quel che c'è dall'ultima pulizia; una pausa prima sulla
     // stessa schermata vi ha lasciato il suo messaggio.
-    const std::string testo = trascrizione();
     std::vector<std::string> schermate;
     std::string corrente;
-    for (std::size_t i = 0; i < testo.size();) {
-        if (testo.compare(i, segno_cls.size(), segno_cls) == 0) {
+    for (const auto &p : pezzi_trascrizione()) {
+        if (p.tipo == segno_o_testo::pulizia) {
             corrente.clear();
-            i += segno_cls.size();
-        } else if (testo.compare(i, segno_pause.size(), segno_pause) == 0) {
+        } else if (p.tipo == segno_o_testo::pausa) {
             schermate.push_back(corrente);
             corrente += messaggio + "\n";
-            i += segno_pause.size();
         } else {
-            corrente += testo[i++];
+            corrente += p.scritto;
         }
     }
     return schermate;

@@ -25,6 +25,13 @@ std::string leggi_file(const std::string &percorso);
 // "<pause>" dove aspetta; "0x<indirizzo>" al posto di ogni indirizzo.
 std::string trascrizione();
 
+// La trascrizione a pezzi, nell'ordine: testo scritto, una pulizia o una pausa.
+struct segno_o_testo {
+    enum { testo, pulizia, pausa } tipo;
+    std::string scritto; // solo per il testo
+};
+std::vector<segno_o_testo> pezzi_trascrizione();
+
 // La lezione attesa su un file: senza i segni dei comandi.
 std::string lezione_attesa();
 

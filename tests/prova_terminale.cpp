@@ -50,19 +50,16 @@ std::string come_a_terminale(const std::string &testo)
 std::string a_terminale(const std::string &pulizia, const std::string &prima_pausa,
                         const std::string &pausa)
 {
-    const std::string testo = trascrizione();
     std::string risultato;
     bool prima = true;
-    for (std::size_t i = 0; i < testo.size();) {
-        if (testo.compare(i, 5, "<cls>") == 0) {
+    for (const auto &p : pezzi_trascrizione()) {
+        if (p.tipo == segno_o_testo::pulizia) {
             risultato += pulizia;
-            i += 5;
-        } else if (testo.compare(i, 7, "<pause>") == 0) {
+        } else if (p.tipo == segno_o_testo::pausa) {
             risultato += prima ? prima_pausa : pausa;
             prima = false;
-            i += 7;
         } else {
-            risultato += come_a_terminale(std::string(1, testo[i++]));
+            risultato += come_a_terminale(p.scritto);
         }
     }
     return risultato;

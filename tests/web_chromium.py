@@ -80,6 +80,15 @@ TASTI = {
 MAIUSC = 8
 
 
+def premi(browser, nome, modificatori=0):
+    """Un tasto di TASTI premuto e lasciato."""
+    tasto = dict(TASTI[nome], modifiers=modificatori)
+    tipo = "keyDown" if "text" in tasto else "rawKeyDown"
+    browser.invia("Input.dispatchKeyEvent", dict(tasto, type=tipo))
+    su = {k: v for k, v in tasto.items() if k != "text"}
+    browser.invia("Input.dispatchKeyEvent", dict(su, type="keyUp"))
+
+
 def righe_attese(schermata):
     """Le righe di un terminale appena pulito, dopo la schermata e il messaggio."""
     righe = [riga.expandtabs(8).rstrip() for riga in (schermata + MESSAGGIO).split("\n")]
@@ -149,11 +158,7 @@ class prova_pagina:
         return False
 
     def premi(self, nome, modificatori=0):
-        tasto = dict(TASTI[nome], modifiers=modificatori)
-        tipo = "keyDown" if "text" in tasto else "rawKeyDown"
-        self.b.invia("Input.dispatchKeyEvent", dict(tasto, type=tipo))
-        su = {k: v for k, v in tasto.items() if k != "text"}
-        self.b.invia("Input.dispatchKeyEvent", dict(su, type="keyUp"))
+        premi(self.b, nome, modificatori)
 
     def tocca(self):
         centro = self.b.valuta("(() => { const r = document.getElementById('terminale')"

@@ -268,14 +268,10 @@ def main():
             from chromium import chromium
             browser = chromium()
             browser.nuova_scheda()
-            tasti = {"x": {"key": "x", "code": "KeyX", "windowsVirtualKeyCode": 88, "text": "x"},
-                     "Invio": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13,
-                               "text": "\r"}}
+            from web_chromium import premi as premi_in_chromium
 
             def premi(nome):
-                browser.invia("Input.dispatchKeyEvent", dict(tasti[nome], type="keyDown"))
-                su = {k: v for k, v in tasti[nome].items() if k != "text"}
-                browser.invia("Input.dispatchKeyEvent", dict(su, type="keyUp"))
+                premi_in_chromium(browser, nome)
         else:
             # pylint: disable=import-outside-toplevel
             from web_motori import firefox, webkit

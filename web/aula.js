@@ -40,20 +40,17 @@
     return riga;
   });
 
-  function eseguite_adesso() {
-    return new Set(Array.from(sorgente.querySelectorAll(".eseguita"))
-      .map(function (r) { return Number(r.dataset.riga); }));
+  function segna_righe(eseguite) {
+    elementi_riga.forEach(function (riga, i) {
+      riga.classList.toggle("eseguita", eseguite.has(i + 1));
+    });
+    mostra_righe();
   }
 
-  function segna_righe(eseguite) {
-    let prima = null;
-    elementi_riga.forEach(function (riga, i) {
-      const si = eseguite.has(i + 1);
-      riga.classList.toggle("eseguita", si);
-      if (si && !prima) prima = riga;
-    });
+  // Le righe segnate in vista, nel riquadro del codice e non nella pagina.
+  function mostra_righe() {
+    const prima = sorgente.querySelector(".eseguita");
     if (prima && !codice.hidden) {
-      // Le righe in vista, nel riquadro del codice e non nella pagina.
       sorgente.scrollTop += prima.getBoundingClientRect().top -
         sorgente.getBoundingClientRect().top - 8;
     }
@@ -230,7 +227,6 @@
     return visti.has(testo) ? testo : "un indirizzo non ancora visto";
   }
 
-  let ultima = null;
   let collegamenti = [];
 
   // Che cosa mostra una fotografia, con gli indirizzi visti finora.
@@ -292,7 +288,6 @@
   }
 
   function disegna(foto) {
-    ultima = foto;
     const m = calcola(foto);
     segna_righe(m.eseguite);
     collegamenti = m.frecce;
@@ -490,7 +485,7 @@
       // Il terminale si riadatta da sé (osserva i pannelli); le frecce si
       // ridisegnano.
       disegna_frecce();
-      if (ultima) segna_righe(eseguite_adesso());
+      mostra_righe();
       if (evento.detail > 0) window.lezione.tastiera();
     });
   });
@@ -500,7 +495,7 @@
     const osservatore = new ResizeObserver(function () {
       disegna_frecce();
       // Le righe segnate restano in vista nel riquadro ridimensionato.
-      if (ultima) segna_righe(eseguite_adesso());
+      mostra_righe();
     });
     osservatore.observe(scatole);
     osservatore.observe(document.getElementById("aula"));
