@@ -270,9 +270,10 @@
         : testo_cella(v.celle[0], true);
       v.voce = [v.nome, v.tipo_scritto, !v.viva ? "" : v.noto || "non ancora visto", v.in_parole];
     });
-    const cammini = passi.map(function (p) {
+    // Lo stesso percorso su due righe (*p = 3; poi cout << *p) si dice una volta.
+    const cammini = Array.from(new Set(passi.map(function (p) {
       return p.testo + ": " + p.cammino.join(" \u2192 ") + (p.valore === null ? "" : " = " + p.valore);
-    });
+    })));
     return { eseguite: eseguite, variabili: variabili, anonimi: anonimi, frecce: frecce,
              cammini: cammini };
   }

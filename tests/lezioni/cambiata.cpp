@@ -1,7 +1,7 @@
 // Una lezione cambiata da un insegnante: altri nomi e valori, l'asterisco
 // attaccato al tipo, il cambio di schermata in una funzione, un valore
-// cambiato tramite un puntatore, una schermata tolta con un commento, un
-// puntatore rimesso a NULL.
+// cambiato tramite un puntatore (e riletto), una schermata tolta con un
+// commento, un puntatore rimesso a NULL.
 #include <cstddef>
 #include <iostream>
 
@@ -30,7 +30,7 @@ int main()
     nuova_schermata();
 
     **doppia = 10;
-    std::cout << "numero = " << numero << "\n";
+    std::cout << "numero = " << **doppia << "\n";
     // nuova_schermata();
     // std::cout << "una schermata tolta\n";
     nuova_schermata();
