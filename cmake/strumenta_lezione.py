@@ -94,7 +94,7 @@ class strumentatore:
                 i = j + 1
         return i
 
-    def inserisci(self, byte, testo, ordine=1):
+    def inserisci(self, byte, testo, ordine=(1,)):
         self.inserti.append((byte, ordine, testo))
 
     def annota_righe(self, nodo, byte):
@@ -152,10 +152,10 @@ class strumentatore:
             return
         da = self.inizio(nodo)
         a = self.fine(nodo)
-        self.inserisci(da, "{", 0)
+        self.inserisci(da, "{", (0,))
         self.registra(variabili, da, self.riga(a - 1))
         self.istruzione(nodo, self.riga(a - 1))
-        self.inserisci(a, " }", 2)
+        self.inserisci(a, " }", (2,))
 
     def dentro(self, nodo):
         """Cerca blocchi e dereferenziazioni dentro un'istruzione."""
@@ -186,20 +186,91 @@ class strumentatore:
         rami = 2 if nodo.get("hasElse") else 1
         return nodo["inner"][-rami:]
 
-    def cerca(self, nodo):
-        """Le dereferenziazioni (*p, **pp, v[i]); non quelle nelle lambda."""
+    def cerca(self, nodo, percorsi=True):
+        """Le dereferenziazioni (*p, **pp, v[i], p->campo) da controllare, i
+        loro percorsi, e le letture da std::cin; non nelle lambda."""
         if not isinstance(nodo, dict) or nodo.get("kind") == "LambdaExpr":
             return
         # &voti[2] prende un indirizzo: non legge la variabile.
         if nodo.get("kind") == "UnaryOperator" and nodo.get("opcode") == "&":
             return
-        if nodo.get("kind") in ("UnaryOperator", "ArraySubscriptExpr"):
+        self.controlla(nodo)
+        self.prepara_lettura(nodo)
+        if percorsi and nodo.get("kind") in ("UnaryOperator", "ArraySubscriptExpr"):
             d = self.dereferenziazione(nodo)
             if d:
                 self.dereferenziazioni.append(d)
-                return
+                percorsi = False
         for parte in nodo.get("inner", []):
-            self.cerca(parte)
+            self.cerca(parte, percorsi)
+
+    def da_macro(self, nodo):
+        intervallo = nodo.get("range", {})
+        return any("expansionLoc" in intervallo.get(lato, {}) or "spellingLoc" in
+                   intervallo.get(lato, {}) for lato in ("begin", "end")) or \
+            "offset" not in posizione(intervallo.get("begin", {}))
+
+    def avvolgi(self, nodo, prima, dopo):
+        """prima(nodo dopo): nodi annidati che cominciano o finiscono nello
+        stesso punto si chiudono nell'ordine giusto."""
+        inizio, fine = self.inizio(nodo), self.fine_token(nodo)
+        self.inserisci(inizio, prima, (1, -fine))
+        self.inserisci(fine, dopo, (1, -inizio))
+
+    def controlla(self, nodo):
+        """Nel WebAssembly un puntatore nullo si legge e si scrive senza
+        errori: ogni dereferenziazione della lezione passa dal controllo,
+        che ferma il programma come il segnale in un terminale."""
+        tipo = nodo.get("kind")
+        if tipo == "UnaryOperator" and nodo.get("opcode") == "*":
+            puntatore = nodo["inner"][0]
+        elif tipo == "MemberExpr" and nodo.get("isArrow"):
+            puntatore = nodo["inner"][0]
+        elif tipo == "ArraySubscriptExpr":
+            puntatore = nodo["inner"][0]
+        else:
+            return
+        scoperto = puntatore
+        while scoperto.get("kind") in ("ParenExpr",):
+            scoperto = scoperto["inner"][0]
+        if scoperto.get("kind") == "CXXThisExpr" or scoperto.get("castKind") == "ArrayToPointerDecay":
+            return
+        tipo_puntatore = puntatore.get("type", {}).get("qualType", "")
+        # Un puntatore a funzione: *f non legge memoria.
+        if "*" not in tipo_puntatore or "(*)" in tipo_puntatore or self.da_macro(puntatore):
+            return
+        riga = self.riga(self.inizio(nodo))
+        self.avvolgi(puntatore, "puntatori_controlla(", f", {riga})")
+
+    def prepara_lettura(self, nodo):
+        """std::cin nella pagina: la riga si legge dal terminale prima che la
+        libreria la chieda (mentre legge, la libreria non può aspettare)."""
+        tipo = nodo.get("kind")
+        flusso = None
+        parola = "false"
+        if tipo == "CXXOperatorCallExpr" and len(nodo.get("inner", [])) == 3:
+            operatore = nodo["inner"][0]
+            while operatore.get("kind") == "ImplicitCastExpr":
+                operatore = operatore["inner"][0]
+            if operatore.get("referencedDecl", {}).get("name") == "operator>>":
+                flusso, parola = nodo["inner"][1], "true"
+        elif tipo == "CXXMemberCallExpr" and nodo.get("inner"):
+            membro = nodo["inner"][0]
+            if membro.get("kind") == "MemberExpr" and membro.get("name") in (
+                    "get", "getline", "ignore", "peek", "read"):
+                flusso = membro["inner"][0]
+        elif tipo == "CallExpr" and len(nodo.get("inner", [])) >= 2:
+            funzione = nodo["inner"][0]
+            while funzione.get("kind") == "ImplicitCastExpr":
+                funzione = funzione["inner"][0]
+            if funzione.get("referencedDecl", {}).get("name") == "getline":
+                flusso = nodo["inner"][1]
+        if flusso is None or self.da_macro(flusso):
+            return
+        tipi = flusso.get("type", {})
+        if "istream" not in tipi.get("qualType", "") + tipi.get("desugaredQualType", ""):
+            return
+        self.avvolgi(flusso, "puntatori_leggendo(", f", {parola})")
 
     def dereferenziazione(self, nodo):
         """*...*nome oppure nome[numero]: la variabile e il cammino."""

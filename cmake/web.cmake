@@ -31,19 +31,28 @@ endif()
 
 # Il programma: il WebAssembly dentro il JavaScript, e un tasto aspettato
 # senza girare a vuoto (Asyncify). Asyncify trova da solo le funzioni che
-# arrivano alla pausa con chiamate dirette: ogni tipo di build funziona, e
-# anche una lezione divisa in funzioni. Le chiamate attraverso un puntatore
-# (la libreria di C++, i flussi) non arrivano mai alla pausa: non
-# instrumentarle fa la pagina più piccola. Il WebAssembly, già nella pagina,
-# si compila subito invece che in un compito a parte: la prima schermata
-# arriva prima. emmalloc è più piccolo.
-# Il programma è una fabbrica, crea_lezione(): ogni lezione un programma
-# nuovo con la sua memoria. Così Ricomincia non ricarica la pagina, e la
-# lezione intera per la stampa gira in un programma a parte.
-target_link_options(puntatori PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT
-  -sSINGLE_FILE=1 -sENVIRONMENT=web -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
+# arrivano alla pausa, anche attraverso un puntatore a funzione, una
+# funzione virtuale (std::cin legge così) o un blocco try: una lezione sui
+# puntatori li usa. Le eccezioni di C++ funzionano come sul terminale, con
+# il supporto in JavaScript di Emscripten: quello del WebAssembly non lascia
+# dormire Asyncify dentro un try. Il WebAssembly, già nella pagina, si
+# compila subito: la prima schermata arriva prima. emmalloc è più piccolo.
+# La libreria di C e di C++ non arriva mai a una pausa (std::cin legge
+# righe già chieste al terminale dalla lezione): non prepararla fa la
+# pagina più piccola (cmake/asyncify_escluse.txt).
+# Il programma gira in un Worker (web/lavoratore.js) ed è una fabbrica,
+# crea_lezione(): ogni lezione un programma nuovo con la sua memoria. Così
+# Ricomincia non ricarica la pagina, e la lezione intera per la stampa
+# gira in un programma a parte.
+foreach(parte lezione console puntatori)
+  target_compile_options(${parte} PRIVATE -fexceptions)
+endforeach()
+target_link_options(puntatori PRIVATE -fexceptions -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
+  -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
   -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS)
-set_target_properties(puntatori PROPERTIES SUFFIX ".js")
+set_target_properties(puntatori PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt)
 
 # La pagina: il modello con dentro CSS e JavaScript.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
@@ -53,12 +62,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
     -DXTERM_JS_FILE=${xterm}/lib/xterm.js
     -DAULA_JS_FILE=${PROJECT_SOURCE_DIR}/web/aula.js
     -DLEZIONE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lezione.js
+    -DLAVORATORE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lavoratore.js
     -DSORGENTE_LEZIONE_FILE=${PUNTATORI_LEZIONE}
     -DLOCALI_LEZIONE_FILE=${CMAKE_BINARY_DIR}/lezione/main.json
     -DPROGRAMMA_JS_FILE=$<TARGET_FILE:puntatori>
     -DPAGINA=${CMAKE_BINARY_DIR}/puntatori.html
     -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
-  DEPENDS puntatori web/puntatori.html.in web/aula.js web/lezione.js ${PUNTATORI_LEZIONE}
+  DEPENDS puntatori web/puntatori.html.in web/aula.js web/lezione.js web/lavoratore.js
+    ${PUNTATORI_LEZIONE}
     ${CMAKE_BINARY_DIR}/lezione/main.json
     cmake/componi_pagina.cmake
     ${xterm}/lib/xterm.js

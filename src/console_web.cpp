@@ -1,6 +1,8 @@
-// Console nel browser (Emscripten). Il terminale è xterm.js, nella pagina:
-// "cls" lo pulisce e "pause" aspetta un tasto, che la pagina conta, senza
-// girare a vuoto (Asyncify). Il resto sta in web/lezione.js.
+// Console nel browser (Emscripten). Il programma gira in un Worker
+// (web/lavoratore.js), il terminale è xterm.js, nella pagina: "cls" lo
+// pulisce e "pause" aspetta un tasto, che la pagina conta, senza girare a
+// vuoto (Asyncify); std::cin legge una riga scritta sul terminale. Il resto
+// sta in web/lezione.js.
 //
 // A ogni pausa la pagina riceve anche le righe di main eseguite da quella
 // prima e i byte di ogni variabile viva: la vista per la classe disegna
@@ -8,7 +10,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <iostream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 #include "console_piattaforma.h"
@@ -29,6 +35,75 @@ EM_JS(void, manda_fotografia,
       { Module.puntatori.fotografia(HEAPU8, righe, n_righe, vive, n_vive); });
 
 EM_JS(void, lezione_finita, (), { Module.puntatori.finita(); });
+
+// Dove il programma tiene la riga di main che sta eseguendo: se si ferma
+// (una divisione per zero, un abort) la pagina dice dove.
+EM_JS(void, segna_dove_riga, (const int *dove), { Module.puntatori.riga_in(dove); });
+
+// Un controllo sulle dereferenziazioni della lezione è fallito: il
+// programma si ferma, come in un terminale per il segnale.
+EM_JS(void, ferma_per_guasto, (int tipo, int riga), { Module.puntatori.guasto(tipo, riga); });
+
+// Fino a quanti byte di una riga scritta sul terminale (a capo compreso).
+EM_ASYNC_JS(int, leggi_dal_terminale, (char *dove, int quanti),
+            { return await Module.puntatori.leggi(dove, quanti); });
+
+int riga_corrente = 0;
+
+// std::cin legge dal terminale della pagina le righe che la lezione ha
+// chiesto prima di leggere (puntatori_leggendo): mentre la libreria legge,
+// non si può aspettare lo studente (Asyncify non attraversa la libreria).
+class ingresso_terminale : public std::streambuf {
+  public:
+    // Manca quel che serve: un byte qualunque, o uno che non sia uno spazio
+    // (cin >> n salta gli spazi e gli a capo, e ne vuole di più).
+    bool manca(bool parola) const
+    {
+        if (!parola)
+            return gptr() == egptr();
+        return std::all_of(gptr(), egptr(), [](char c) { return std::isspace(
+                                                              static_cast<unsigned char>(c)); });
+    }
+
+    // Una riga intera in più, dal terminale, dopo quel che resta da
+    // leggere; false se non ne arrivano più.
+    bool aggiungi_riga()
+    {
+        std::string testo(gptr(), egptr());
+        char pezzo[256];
+        int letti = 0;
+        do {
+            letti = leggi_dal_terminale(pezzo, sizeof pezzo);
+            if (letti > 0)
+                testo.append(pezzo, static_cast<std::size_t>(letti));
+        } while (letti > 0 && pezzo[letti - 1] != '\n');
+        const bool aggiunta = testo.size() > static_cast<std::size_t>(egptr() - gptr());
+        righe = std::move(testo);
+        setg(righe.data(), righe.data(), righe.data() + righe.size());
+        return aggiunta;
+    }
+
+  protected:
+    int_type underflow() override
+    {
+        return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+    }
+
+  private:
+    std::string righe;
+};
+
+// Prima di main, dopo che std::cin c'è.
+struct preparazione {
+    std::ios_base::Init flussi;
+    ingresso_terminale ingresso;
+    preparazione()
+    {
+        segna_dove_riga(&riga_corrente);
+        std::cin.rdbuf(&ingresso);
+    }
+};
+preparazione preparata;
 
 struct viva {
     std::uint32_t numero;
@@ -58,6 +133,7 @@ std::uint32_t numero_di(const void *p)
 
 void puntatori_riga(int da, int a)
 {
+    riga_corrente = da;
     auto &righe = righe_eseguite();
     // Un ciclo ripete le stesse righe: basta saperle una volta.
     for (std::size_t i = 0; i < righe.size(); i += 2)
@@ -84,6 +160,22 @@ puntatori_registrata::~puntatori_registrata()
     });
     if (trovata != v.rend())
         v.erase(std::next(trovata).base());
+}
+
+std::istream &puntatori_leggendo(std::istream &flusso, bool parola)
+{
+    if (flusso.rdbuf() == &preparata.ingresso && flusso.good()) {
+        while (preparata.ingresso.manca(parola) && preparata.ingresso.aggiungi_riga()) {
+        }
+    }
+    return flusso;
+}
+
+void puntatori_guasto(int tipo, int riga)
+{
+    ferma_per_guasto(tipo, riga);
+    // ferma_per_guasto non torna: lancia, e il programma si ferma.
+    __builtin_trap();
 }
 
 puntatori_lezione::~puntatori_lezione()

@@ -6,11 +6,36 @@
 #define PUNTATORI_REGISTRO_WEB_H
 
 #include <cstddef>
+#include <cstdint>
+#include <istream>
 #include <string>
 #include <type_traits>
 
 // Le righe da..a di main stanno per essere eseguite.
 void puntatori_riga(int da, int a);
+
+// Prima che la lezione legga da std::cin: le righe che servono si leggono
+// dal terminale (parola: la lettura salta gli spazi, come cin >> n).
+std::istream &puntatori_leggendo(std::istream &flusso, bool parola);
+
+// Il programma si ferma (tipo 1: un puntatore nullo, 2: memoria che non
+// esiste) alla riga data, come un programma nel terminale per il segnale.
+[[noreturn]] void puntatori_guasto(int tipo, int riga);
+
+// Nel WebAssembly l'indirizzo 0 è memoria come un'altra: *p con p nullo
+// leggerebbe e scriverebbe senza errori, e la lezione insegnerebbe il
+// contrario del vero. Ogni dereferenziazione della lezione passa di qui. I
+// primi 1024 byte non sono di nessuno: un campo di una struct puntata da
+// un puntatore nullo ci cade dentro.
+template <typename T> inline T *puntatori_controlla(T *puntatore, int riga)
+{
+    const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
+    if (indirizzo < 1024u)
+        puntatori_guasto(1, riga);
+    if (indirizzo >= static_cast<std::uint64_t>(__builtin_wasm_memory_size(0)) * 65536u)
+        puntatori_guasto(2, riga);
+    return puntatore;
+}
 
 // Com'è fatta una variabile, per chi ne legge i byte: "i4" un intero di 4
 // byte con segno, "u2" senza, "c1" un char, "b" un bool, "f8" un double,

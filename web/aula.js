@@ -59,14 +59,21 @@
   // Gli indirizzi che il terminale ha scritto: solo questi si mostrano.
   let visti = new Set();
   let parola = "";
-  window.lezione.ascolta("byte", function (b) {
-    const c = String.fromCharCode(b);
-    if (/[0-9a-fx]/.test(c)) {
-      parola += c;
-      return;
+  // Le cifre esadecimali si raccolgono anche a cavallo di due pezzi; una
+  // parola più lunga di un indirizzo non lo è.
+  function cifra(b) {
+    return (b >= 48 && b <= 57) || (b >= 97 && b <= 102) || b === 120;
+  }
+  window.lezione.ascolta("testo", function (byte) {
+    for (let i = 0; i < byte.length; i++) {
+      const b = byte[i];
+      if (cifra(b)) {
+        parola = parola.length <= 18 ? parola + String.fromCharCode(b) : "-".repeat(20);
+        continue;
+      }
+      if (parola.length > 2 && /^0x[0-9a-f]+$/.test(parola)) visti.add(parola);
+      parola = "";
     }
-    if (/^0x[0-9a-f]+$/.test(parola)) visti.add(parola);
-    parola = "";
   });
 
   // "i4", "pp?", "a3,f8": com'è fatta una variabile (src/registro_web.h).

@@ -1,30 +1,45 @@
 // La pagina della lezione: il terminale (xterm.js), i tasti, la fine.
-// Il programma (C++ compilato in WebAssembly) scrive sullo standard output,
-// che arriva qui byte per byte, e chiede i tasti con puntatori.tasto().
+// Il programma (C++ compilato in WebAssembly) gira in un Worker
+// (web/lavoratore.js): il suo standard output arriva qui a pezzi, e chiede
+// i tasti e le righe da leggere con dei messaggi.
 //
 // Chi guarda la lezione (la vista per la classe, una misura) si iscrive ai
-// suoi momenti con window.lezione.ascolta(nome, funzione):
-//   "byte"    un byte dello standard output, scritto sul terminale;
+// suoi momenti con window.lezione.ascolta(nome, funzione), che rende la
+// funzione per smettere di ascoltare; chi ascolta e sbaglia (un'eccezione)
+// lo dice nella console, e la lezione e gli altri vanno avanti:
+//   "testo"   un pezzo dello standard output (Uint8Array), già scritto sul
+//             terminale;
 //   "pulito"  il terminale è stato pulito: comincia una schermata;
 //   "pausa"   la lezione aspetta un tasto, col messaggio sul terminale; il
 //             dato è la fotografia del programma: le righe di main eseguite
 //             dalla pausa prima ({righe: [[da, a], ...]}) e le variabili vive
 //             coi loro byte ({variabili: [{numero, indirizzo, descrizione,
 //             byte}, ...]});
-//   "fine"    la lezione è finita: main è tornato;
+//   "fine"    la lezione è finita: main è tornato, exit(), o il programma
+//             si è fermato ({motivo, riga} in quel caso);
 //   "inizio"  la lezione comincia (anche di nuovo, con Ricomincia);
 //   "dispensa" la lezione intera, da stampare: per ogni pausa quel che il
 //             terminale mostra ({testo}) e la fotografia ({fotografia}).
 "use strict";
 
 window.lezione = (function () {
-  const ascoltatori = { inizio: [], byte: [], pulito: [], pausa: [], fine: [], dispensa: [] };
+  const ascoltatori = { inizio: [], testo: [], pulito: [], pausa: [], fine: [], dispensa: [] };
   function avvisa(nome, dato) {
-    ascoltatori[nome].forEach(function (f) { f(dato); });
+    ascoltatori[nome].slice().forEach(function (f) {
+      try {
+        f(dato);
+      } catch (errore) {
+        console.error("Chi ascolta «" + nome + "» ha sbagliato:", errore);
+      }
+    });
   }
   const lezione = {
     ascolta: function (nome, funzione) {
       ascoltatori[nome].push(funzione);
+      return function () {
+        const i = ascoltatori[nome].indexOf(funzione);
+        if (i >= 0) ascoltatori[nome].splice(i, 1);
+      };
     },
     // La tastiera torna alla lezione (dopo un pulsante della pagina).
     tastiera: function () {},
@@ -75,13 +90,17 @@ window.lezione = (function () {
     convertEol: true,
     // Un lettore di schermo legge ogni schermata a uno studente cieco.
     screenReaderMode: true,
-    scrollback: 0,
+    // Una schermata più alta del terminale si rilegge scorrendo, come in
+    // un terminale; "cls" la pulisce tutta.
+    scrollback: 1000,
     theme: { background: "#101010", foreground: "#f0f0f0" },
   });
   const riquadro = document.getElementById("terminale");
   const fine_lezione = document.getElementById("fine");
   const ricomincia = document.getElementById("ricomincia");
   const gira = document.getElementById("gira");
+  const lavora_ancora = document.getElementById("lavora");
+  const ferma = document.getElementById("ferma");
   terminale.open(riquadro);
   terminale.focus();
 
@@ -182,18 +201,17 @@ window.lezione = (function () {
   // I tasti arrivano qui anche prima che la lezione li chieda: ognuno vale
   // per una pausa.
   const tasti = [];
-  let sveglia = null;
+  let sveglia_pausa = function () {};
   let finita = false;
-  let fotografia = null;
+  // La riga che lo studente sta scrivendo, mentre il programma legge
+  // (std::cin); null quando non legge.
+  let riga_letta = null;
+  let lettore_righe = function () {};
 
   function aggiungi_tasto(dati) {
     if (finita) return;
     tasti.push(dati);
-    if (sveglia) {
-      const s = sveglia;
-      sveglia = null;
-      s();
-    }
+    sveglia_pausa();
   }
 
   // I tasti che porterebbero lo studente via dalla lezione (ricaricare,
@@ -256,6 +274,12 @@ window.lezione = (function () {
         (evento.key === "Enter" || evento.key === " ")) return;
     const cosa = che_tasto(evento);
     if (cosa === "browser") return;
+    // Il programma legge una riga: i tasti la scrivono, non contano.
+    if (riga_letta !== null) {
+      lettore_righe(evento);
+      if (evento.target !== terminale.textarea) terminale.focus();
+      return;
+    }
     trattieni(evento, cosa);
     if (cosa === "tasto") aggiungi_tasto(evento.key);
     // Dopo un clic altrove nella pagina: il tasto vale, e la tastiera
@@ -268,7 +292,7 @@ window.lezione = (function () {
   // Quel che il browser scrive nel campo nascosto del terminale non serve.
   terminale.textarea.addEventListener("input", function () {
     terminale.textarea.value = "";
-  });
+  }, true);
 
   // Un tocco o un clic sul terminale è un tasto: un dito solo, breve e
   // fermo. Uno scorrimento, un pizzico, una pressione lunga, più dita no.
@@ -295,7 +319,8 @@ window.lezione = (function () {
     const fermo = Math.hypot(evento.clientX - dito.x, evento.clientY - dito.y) <= TOCCO_MOSSO_PX;
     if (!annullato && !gesto_annullato && breve && fermo) {
       terminale.focus();
-      aggiungi_tasto("\r");
+      // Mentre il programma legge una riga, il tocco apre solo la tastiera.
+      if (riga_letta === null) aggiungi_tasto("\r");
     }
     if (dita.size === 0) gesto_annullato = false;
   }
@@ -304,9 +329,10 @@ window.lezione = (function () {
   riquadro.addEventListener("pointercancel", function (evento) { dito_su(evento, true); });
   // La rotella sopra il terminale scorre la pagina (in piedi, fino ai
   // pannelli sotto): xterm.js, senza righe da scorrere, la prenderebbe per
-  // sé. Non arriva a lui, e il browser fa il resto.
-  riquadro.addEventListener("wheel", function (evento) { evento.stopPropagation(); },
-    { capture: true, passive: true });
+  // sé. Se la schermata è più alta del terminale, invece, scorre lei.
+  riquadro.addEventListener("wheel", function (evento) {
+    if (terminale.buffer.active.baseY === 0) evento.stopPropagation();
+  }, { capture: true, passive: true });
 
   // Una pressione lunga non apre il menu sopra la lezione.
   riquadro.addEventListener("contextmenu", function (evento) {
@@ -324,148 +350,243 @@ window.lezione = (function () {
     terminale.focus();
   });
 
-  // Lo standard output, byte per byte: il messaggio della pausa segue il tab
-  // che chiude la schermata, senza aspettare la fine della riga.
-  function scrivi_byte(byte) {
-    if (byte === null) return;
-    terminale.write(new Uint8Array([byte]));
-    avvisa("byte", byte);
-  }
-
-  // La memoria del programma alla pausa (src/console_web.cpp): a "righe" n
-  // coppie di interi (da, a); a "vive" m variabili, ognuna quattro interi
-  // senza segno: numero, indirizzo, dimensione, e dove sta la sua
-  // descrizione (una stringa C). I byte si copiano: il programma, ripreso,
-  // li cambierà.
-  function leggi_fotografia(memoria, righe, n, vive, m) {
-    const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
-    const intervalli = [];
-    for (let i = 0; i < n; i++) {
-      intervalli.push([d.getInt32(righe + 8 * i, true), d.getInt32(righe + 8 * i + 4, true)]);
-    }
-    const variabili = [];
-    for (let i = 0; i < m; i++) {
-      const v = vive + 16 * i;
-      const indirizzo = d.getUint32(v + 4, true);
-      let descrizione = "";
-      for (let p = d.getUint32(v + 12, true); memoria[p]; p++) {
-        descrizione += String.fromCharCode(memoria[p]);
-      }
-      variabili.push({
-        numero: d.getUint32(v, true),
-        indirizzo: indirizzo,
-        descrizione: descrizione,
-        byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
+  // Il programma e il suo Worker, fatti con i byte della pagina: la
+  // pagina resta un file solo, e da una chiavetta (file://) funziona.
+  let indirizzo_lavoratore = null;
+  function codice_lavoratore() {
+    if (indirizzo_lavoratore === null) {
+      const parti = ["lavoratore", "programma"].map(function (id) {
+        return document.getElementById(id).textContent;
       });
+      indirizzo_lavoratore = URL.createObjectURL(
+        new Blob([parti[0], "\n", parti[1]], { type: "text/javascript" }));
     }
-    return { righe: intervalli, variabili: variabili };
+    return indirizzo_lavoratore;
   }
 
-  // Il programma è una fabbrica (crea_lezione, MODULARIZE di Emscripten):
-  // ogni lezione è un programma nuovo, con la sua memoria. Chi lo crea dice
-  // che cosa fare dei suoi byte, della pulizia, delle pause e della fine.
+  // Ogni lezione è un programma nuovo, con la sua memoria, nel suo Worker.
+  // Chi lo crea dice che cosa fare del testo, della pulizia, delle pause,
+  // delle letture e della fine; il programma si guida con quel che torna.
   function crea(chi) {
-    return crea_lezione({
-      onAbort: chi.interrotta,
-      preRun: [function (programma) {
-        programma.FS.init(function () { return null; }, chi.byte, chi.byte);
-      }],
-      puntatori: {
-        finita: chi.finita,
-        fotografia: function (memoria, righe, n, vive, m) {
-          chi.fotografia(leggi_fotografia(memoria, righe, n, vive, m));
-        },
-        pulisci: chi.pulisci,
-        tasto: chi.tasto,
-      },
-    });
+    let lavoratore;
+    try {
+      lavoratore = new Worker(codice_lavoratore());
+    } catch (errore) {
+      chi.interrotta();
+      return { tasto: function () {}, riga: function () {}, ferma: function () {} };
+    }
+    lavoratore.onmessage = function (evento) {
+      const m = evento.data;
+      if (m.tipo === "testo") chi.testo(m.byte);
+      else if (m.tipo === "pulito") chi.pulisci();
+      else if (m.tipo === "pausa") chi.pausa(m.fotografia);
+      else if (m.tipo === "leggi") chi.leggi();
+      else if (m.tipo === "non_parte") {
+        lavoratore.terminate();
+        chi.interrotta();
+      } else if (m.tipo === "fine" || m.tipo === "fermata") {
+        lavoratore.terminate();
+        chi.finita(m);
+      }
+    };
+    // Il Worker non parte (una Content-Security-Policy della scuola).
+    lavoratore.onerror = function (evento) {
+      evento.preventDefault();
+      lavoratore.terminate();
+      chi.interrotta();
+    };
+    lavoratore.postMessage({ tipo: "avvia" });
+    return {
+      tasto: function () { lavoratore.postMessage({ tipo: "tasto" }); },
+      riga: function (testo) { lavoratore.postMessage({ tipo: "riga", testo: testo }); },
+      ferma: function () { lavoratore.terminate(); },
+    };
+  }
+
+  // Perché il programma si è fermato, come lo direbbe un terminale.
+  function riga_di_fermata(m) {
+    if (m.tipo === "fermata") {
+      return "Il programma si è fermato: " + m.motivo + (m.riga ? ", alla riga " + m.riga : "") + ".";
+    }
+    if (m.tipo === "fermato") return "Il programma è stato fermato con il pulsante Ferma.";
+    return "";
+  }
+
+  // Un calcolo lungo: dopo un secondo senza pause la pagina dice che la
+  // lezione lavora ancora, e Ferma la ferma.
+  const LAVORA_DOPO_MS = 1000;
+  let orologio_lavora = null;
+  function lavora(si) {
+    clearTimeout(orologio_lavora);
+    lavora_ancora.hidden = true;
+    if (si) {
+      orologio_lavora = setTimeout(function () { lavora_ancora.hidden = false; }, LAVORA_DOPO_MS);
+    }
   }
 
   // La lezione sul terminale.
+  let programma = null;
+  let in_pausa = false;
+  function consegna_tasto() {
+    if (!in_pausa || tasti.length === 0) return;
+    tasti.shift();
+    in_pausa = false;
+    lavora(true);
+    programma.tasto();
+  }
+  sveglia_pausa = consegna_tasto;
   const sul_terminale = {
     interrotta: non_parte,
-    byte: scrivi_byte,
-    // main è tornato. L'ultima schermata resta; fuori dal terminale si dice
-    // che la lezione è finita, e Ricomincia prende la tastiera.
-    finita: function () {
+    testo: function (byte) {
+      terminale.write(byte);
+      avvisa("testo", byte);
+    },
+    pulisci: function () {
+      terminale.write("\x1b[H\x1b[2J\x1b[3J");
+      avvisa("pulito");
+    },
+    pausa: function (dati) {
+      lavora(false);
+      // Quando il messaggio è davvero sul terminale.
+      terminale.write("", function () { avvisa("pausa", dati); });
+      in_pausa = true;
+      consegna_tasto();
+    },
+    leggi: function () {
+      lavora(false);
+      riga_letta = "";
+    },
+    // main è tornato, o il programma si è fermato. L'ultima schermata resta;
+    // fuori dal terminale si dice che la lezione è finita, e Ricomincia
+    // prende la tastiera.
+    finita: function (m) {
+      lavora(false);
+      const perche = riga_di_fermata(m);
+      if (perche) terminale.write("\r\n" + perche + "\r\n");
       finita = true;
+      riga_letta = null;
+      in_pausa = false;
       tasto_di_chiusura = tasto_giu;
       fine_lezione.classList.add("visibile");
       ricomincia.focus({ preventScroll: true });
       ricomincia.scrollIntoView({ block: "nearest" });
-      avvisa("fine");
-    },
-    fotografia: function (dati) {
-      fotografia = dati;
-    },
-    pulisci: function () {
-      terminale.write("\x1b[H\x1b[2J");
-      avvisa("pulito");
-    },
-    tasto: function () {
-      // Quando il messaggio è davvero sul terminale.
-      const dati = fotografia;
-      terminale.write("", function () { avvisa("pausa", dati); });
-      return new Promise(function (risolvi) {
-        if (tasti.length > 0) {
-          tasti.shift();
-          risolvi();
-        } else {
-          sveglia = function () {
-            tasti.shift();
-            risolvi();
-          };
-        }
-      });
+      avvisa("fine", m.tipo === "fine" ? {} : { motivo: perche, riga: m.riga || 0 });
     },
   };
 
   // Comincia (o ricomincia) la lezione: un programma nuovo, un terminale
   // pulito; i pannelli restano come l'insegnante li ha lasciati.
   function avvia() {
+    if (programma) programma.ferma();
     finita = false;
     tasti.length = 0;
-    sveglia = null;
-    fotografia = null;
+    in_pausa = false;
+    riga_letta = null;
     fine_lezione.classList.remove("visibile");
     terminale.reset();
     terminale.focus();
     avvisa("inizio");
-    crea(sul_terminale);
+    lavora(true);
+    programma = crea(sul_terminale);
     partito = true;
   }
 
-  // La lezione intera, per la stampa: un altro programma, che nessuno vede,
-  // guidato fino in fondo con un tasto a ogni pausa. Quel che scrive a ogni
-  // pausa, con la sua fotografia, è uguale a quel che il terminale mostra.
+  // Ferma: la lezione chiusa in un calcolo senza fine si ferma qui.
+  ferma.addEventListener("click", function () {
+    if (finita || !programma) return;
+    programma.ferma();
+    sul_terminale.finita({ tipo: "fermato" });
+  });
+
+  // Una riga letta dal programma (std::cin), come in un terminale: quel che
+  // si scrive si vede, Backspace cancella, Invio la manda.
+  function scrivi_nella_riga(testo) {
+    testo = testo.replace(/[\r\n].*$/s, "");
+    if (!testo) return;
+    riga_letta += testo;
+    terminale.write(testo);
+  }
+  lettore_righe = function (evento) {
+    if (evento.isComposing || evento.key === "Unidentified" || evento.key === "Process") return;
+    evento.preventDefault();
+    if (evento.key === "Enter") {
+      if (evento.repeat) return;
+      const testo = riga_letta + "\n";
+      riga_letta = null;
+      terminale.write("\r\n");
+      lavora(true);
+      programma.riga(testo);
+    } else if (evento.key === "Backspace") {
+      const lettere = Array.from(riga_letta);
+      if (lettere.length === 0) return;
+      lettere.pop();
+      riga_letta = lettere.join("");
+      terminale.write("\b \b");
+    } else if (Array.from(evento.key).length === 1 && !evento.ctrlKey && !evento.metaKey) {
+      scrivi_nella_riga(evento.key);
+    }
+  };
+  // Una tastiera sullo schermo scrive nel campo nascosto; un incollato
+  // porta il testo fino al primo a capo.
+  terminale.textarea.addEventListener("input", function (evento) {
+    if (riga_letta !== null && evento.data) scrivi_nella_riga(evento.data);
+  });
+  terminale.textarea.addEventListener("paste", function (evento) {
+    if (riga_letta === null) return;
+    evento.preventDefault();
+    scrivi_nella_riga((evento.clipboardData && evento.clipboardData.getData("text")) || "");
+  });
+
+  // La lezione intera, per la stampa: un altro programma, in un altro
+  // Worker che nessuno vede, guidato fino in fondo con un tasto a ogni
+  // pausa. Quel che scrive a ogni pausa, con la sua fotografia, è uguale a
+  // quel che il terminale mostra. Una lezione che legge dalla tastiera si
+  // ferma alla prima lettura: la dispensa non inventa quel che scriverà lo
+  // studente.
   const SCHERMATE_MASSIME = 200;
   function prepara_dispensa() {
     const schermate = [];
     let byte = [];
     let foto = null;
-    crea({
+    let pronta = false;
+    function testo() {
+      return new TextDecoder().decode(new Uint8Array(byte));
+    }
+    function chiudi(ultima_riga) {
+      if (pronta) return;
+      pronta = true;
+      guida.ferma();
+      // Quel che la lezione scrive dopo l'ultima pausa, e perché si è fermata.
+      const resto = testo() + (ultima_riga ? "\n" + ultima_riga : "");
+      if (resto.trim()) schermate.push({ testo: resto, fotografia: foto });
+      avvisa("dispensa", schermate);
+    }
+    const guida = crea({
       interrotta: function () {},
-      byte: function (b) { if (b !== null) byte.push(b); },
-      finita: function () { avvisa("dispensa", schermate); },
-      fotografia: function (dati) { foto = dati; },
+      testo: function (b) {
+        for (let i = 0; i < b.length; i++) byte.push(b[i]);
+      },
       pulisci: function () { byte = []; },
-      tasto: function () {
-        schermate.push({ testo: new TextDecoder().decode(new Uint8Array(byte)), fotografia: foto });
+      pausa: function (dati) {
+        foto = dati;
+        schermate.push({ testo: testo(), fotografia: foto });
+        // Dopo il tasto la lezione va a capo (src/console_comune.cpp).
+        byte = [];
         // Una lezione che non finisce mai (un ciclo senza fine con una
         // pausa) non blocca la pagina: la dispensa si ferma lì.
-        if (schermate.length >= SCHERMATE_MASSIME) {
-          avvisa("dispensa", schermate);
-          return new Promise(function () {});
-        }
-        // Dopo il tasto la lezione va a capo (src/console_comune.cpp).
-        return Promise.resolve();
+        if (schermate.length >= SCHERMATE_MASSIME) chiudi("");
+        else guida.tasto();
       },
+      leggi: function () {
+        chiudi("Qui la lezione legge quel che scrive lo studente: la dispensa si ferma.");
+      },
+      finita: function (m) { chiudi(riga_di_fermata(m)); },
     });
   }
 
   // Il programma della pagina è caricato dopo questo script.
   document.addEventListener("DOMContentLoaded", function () {
-    if (typeof crea_lezione !== "function") {
+    if (!document.getElementById("programma")) {
       non_parte();
       return;
     }

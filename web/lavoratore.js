@@ -1,0 +1,222 @@
+// Il programma della lezione gira qui, in un Worker fatto con i byte della
+// pagina stessa (web/lezione.js): un calcolo lungo, o un ciclo senza fine,
+// non toglie mai la pagina allo studente, e Ricomincia lo ferma.
+//
+// Alla pagina manda messaggi ({tipo, ...}):
+//   "testo"    byte dello standard output, a pezzi: a ogni pulizia, pausa,
+//              lettura e fine, e durante un calcolo almeno ogni decimo di
+//              secondo in cui scrive;
+//   "pulito"   lo schermo è da pulire;
+//   "pausa"    la lezione aspetta un tasto; fotografia: le righe eseguite e
+//              le variabili vive coi loro byte;
+//   "leggi"    la lezione legge una riga (std::cin);
+//   "fine"     main è tornato, o exit() (stato);
+//   "fermata"  il programma si è fermato come in un terminale (motivo, riga).
+// Dalla pagina riceve "tasto" (la pausa finisce) e "riga" (testo letto).
+"use strict";
+
+(function () {
+  let uscita = [];
+  let ultimo_invio = 0;
+  let programma = null;
+  let sveglia = null;
+  // I byte della riga letta che il programma non ha ancora preso.
+  let da_leggere = new Uint8Array(0);
+  let chiusa = false;
+  // Il programma è partito: prima, un errore vuol dire che la pagina non
+  // lo lascia eseguire.
+  let partito = false;
+  // Alla prima pausa il runtime chiama exit() da sé mentre main dorme:
+  // non è la fine.
+  let in_attesa = false;
+  // Dove il programma tiene la riga che sta eseguendo (src/console_web.cpp).
+  let dove_riga = 0;
+  let perche_abort = null;
+
+  function manda_testo() {
+    if (uscita.length === 0) return;
+    const byte = new Uint8Array(uscita);
+    uscita = [];
+    ultimo_invio = performance.now();
+    postMessage({ tipo: "testo", byte: byte }, [byte.buffer]);
+  }
+
+  // Un byte alla volta dal programma; alla pagina a pezzi. Un calcolo che
+  // scrive mentre lavora si vede scrivere.
+  function scrivi(byte) {
+    if (byte === null || chiusa) return;
+    uscita.push(byte);
+    if (byte === 10 || (uscita.length & 1023) === 0) {
+      if (uscita.length >= 65536 || performance.now() - ultimo_invio > 100) manda_testo();
+    }
+  }
+
+  function riga_corrente() {
+    if (!programma || !dove_riga) return 0;
+    return programma.HEAP32[dove_riga >> 2];
+  }
+
+  // Perché il programma si è fermato, nelle parole di chi legge il
+  // terminale. I messaggi dei motori sono diversi: si guardano le parole.
+  function motivo(errore) {
+    if (typeof errore === "number") return "un'eccezione lanciata (throw) e mai presa (catch)";
+    const testo = String(errore && errore.message !== undefined ? errore.message : errore);
+    if (perche_abort !== null) {
+      const asserzione = /Assertion failed: (.*), at: .*?,(\d+),/.exec(perche_abort);
+      if (asserzione) return "assert(" + asserzione[1] + ") è falsa";
+      return "ha chiamato abort()";
+    }
+    if (/divi.*zero/i.test(testo)) return "divisione intera per zero";
+    if (/null function|indirect call|signature mismatch/i.test(testo)) {
+      return "una chiamata attraverso un puntatore a funzione nullo o sbagliato";
+    }
+    if (/out of bounds/i.test(testo)) return "un accesso a memoria che non esiste";
+    if (/call stack|recursion/i.test(testo)) return "troppe chiamate una dentro l'altra (una ricorsione senza fine?)";
+    if (/unreachable/i.test(testo)) return "un'istruzione che non doveva essere raggiunta";
+    return "un errore: " + testo;
+  }
+
+  function chiudi(messaggio) {
+    if (chiusa) return;
+    manda_testo();
+    chiusa = true;
+    postMessage(messaggio);
+  }
+
+  // Tutte le strade per cui il programma smette: exit(), un abort, una
+  // trappola del WebAssembly, un'eccezione non presa.
+  function fermata(errore) {
+    if (chiusa) return;
+    if (!partito) {
+      chiudi({ tipo: "non_parte" });
+      return;
+    }
+    if (errore && errore.name === "ExitStatus") {
+      if (!in_attesa) chiudi({ tipo: "fine", stato: errore.status });
+      return;
+    }
+    if (errore && errore.puntatori_guasto) {
+      chiudi({ tipo: "fermata", motivo: errore.motivo, riga: errore.riga });
+      return;
+    }
+    chiudi({ tipo: "fermata", motivo: motivo(errore), riga: riga_corrente() });
+  }
+  self.addEventListener("unhandledrejection", function (evento) {
+    evento.preventDefault();
+    fermata(evento.reason);
+  });
+  self.addEventListener("error", function (evento) {
+    evento.preventDefault();
+    fermata(evento.error !== undefined ? evento.error : evento.message);
+  });
+
+  // La memoria del programma alla pausa (src/console_web.cpp): a "righe" n
+  // coppie di interi (da, a); a "vive" m variabili, ognuna quattro interi
+  // senza segno: numero, indirizzo, dimensione, e dove sta la sua
+  // descrizione (una stringa C). I byte si copiano: il programma, ripreso,
+  // li cambierà.
+  function leggi_fotografia(memoria, righe, n, vive, m) {
+    const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
+    const intervalli = [];
+    for (let i = 0; i < n; i++) {
+      intervalli.push([d.getInt32(righe + 8 * i, true), d.getInt32(righe + 8 * i + 4, true)]);
+    }
+    const variabili = [];
+    for (let i = 0; i < m; i++) {
+      const v = vive + 16 * i;
+      const indirizzo = d.getUint32(v + 4, true);
+      let descrizione = "";
+      for (let p = d.getUint32(v + 12, true); memoria[p]; p++) {
+        descrizione += String.fromCharCode(memoria[p]);
+      }
+      variabili.push({
+        numero: d.getUint32(v, true),
+        indirizzo: indirizzo,
+        descrizione: descrizione,
+        byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
+      });
+    }
+    return { righe: intervalli, variabili: variabili };
+  }
+
+  function aspetta() {
+    manda_testo();
+    in_attesa = true;
+    return new Promise(function (risolvi) {
+      sveglia = function (dato) {
+        in_attesa = false;
+        risolvi(dato);
+      };
+    });
+  }
+
+  let fotografia = null;
+  const puntatori = {
+    pulisci: function () {
+      manda_testo();
+      postMessage({ tipo: "pulito" });
+    },
+    fotografia: function (memoria, righe, n, vive, m) {
+      fotografia = leggi_fotografia(memoria, righe, n, vive, m);
+    },
+    tasto: function () {
+      const attesa = aspetta();
+      postMessage({ tipo: "pausa", fotografia: fotografia });
+      return attesa;
+    },
+    // Fino a quanti byte di una riga scritta sul terminale, a capo
+    // compreso, a partire da dove; quanti ne ha copiati.
+    leggi: async function (dove, quanti) {
+      if (da_leggere.length === 0) {
+        const attesa = aspetta();
+        postMessage({ tipo: "leggi" });
+        da_leggere = new TextEncoder().encode(await attesa);
+      }
+      const n = Math.min(quanti, da_leggere.length);
+      programma.HEAPU8.set(da_leggere.subarray(0, n), dove);
+      da_leggere = da_leggere.slice(n);
+      return n;
+    },
+    riga_in: function (indirizzo) {
+      dove_riga = indirizzo;
+    },
+    // Un controllo sulle dereferenziazioni della lezione: il programma si
+    // ferma qui, come in un terminale si fermerebbe per il segnale.
+    guasto: function (tipo, riga) {
+      const perche = tipo === 1 ? "un accesso attraverso un puntatore nullo"
+        : "un accesso a memoria che non esiste";
+      throw { puntatori_guasto: true, motivo: perche + " (errore di segmentazione)", riga: riga };
+    },
+    finita: function () {
+      chiudi({ tipo: "fine", stato: 0 });
+    },
+  };
+
+  self.onmessage = function (evento) {
+    const m = evento.data;
+    if (m.tipo === "avvia") {
+      // crea_lezione (MODULARIZE di Emscripten) è definito dopo questo file.
+      const creato = crea_lezione({
+        onAbort: function (perche) { perche_abort = String(perche); },
+        quit: function (stato, errore) {
+          fermata(errore);
+          throw errore;
+        },
+        preRun: [function (p) {
+          programma = p;
+          partito = true;
+          p.FS.init(function () { return null; }, scrivi, scrivi);
+        }],
+        puntatori: puntatori,
+      });
+      // Con Emscripten di Debian la fabbrica torna il programma, con la sua
+      // promessa "ready"; con uno più nuovo, la promessa.
+      const pronto = creato && typeof creato.then === "function" ? creato : creato && creato.ready;
+      if (pronto) pronto.catch(fermata);
+    } else if ((m.tipo === "tasto" || m.tipo === "riga") && sveglia) {
+      const s = sveglia;
+      sveglia = null;
+      s(m.testo);
+    }
+  };
+})();
