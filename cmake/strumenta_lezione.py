@@ -97,7 +97,8 @@ class strumentatore:
     def inserisci(self, byte, testo, ordine=(1,)):
         self.inserti.append((byte, ordine, testo))
 
-    def annota_righe(self, nodo, byte):
+    def righe_di(self, nodo):
+        """Le righe di un'istruzione; di un if o di un ciclo, l'intestazione."""
         da = self.riga(self.inizio(nodo))
         if nodo["kind"] in CONTROLLO:
             corpo = nodo["inner"][0] if nodo["kind"] == "DoStmt" else self.rami(nodo)[0]
@@ -106,7 +107,11 @@ class strumentatore:
                 a = max(da, a - 1)
         else:
             a = self.riga(self.fine(nodo) - 1)
-        self.inserisci(byte, f"puntatori_riga({da}, {a}); ")
+        return da, a
+
+    def annota_righe(self, nodo, byte, ordine=(1,)):
+        da, a = self.righe_di(nodo)
+        self.inserisci(byte, f"puntatori_riga<{da}, {a}>(); ", ordine)
 
     def registra(self, dichiarazioni, byte, fine_blocco):
         """Dopo la dichiarazione, fino alla fine del blocco."""
@@ -142,17 +147,22 @@ class strumentatore:
             self.registra(nodo.get("inner", []), self.fine(nodo), fine_blocco)
         self.dentro(nodo)
 
-    def corpo(self, nodo, variabili):
+    def corpo(self, nodo, variabili, ciclo=None):
         """Il corpo di un if, di un ciclo: se non è un blocco lo diventa,
-        così ha la sua annotazione; le variabili del ciclo nascono lì."""
+        così ha la sua annotazione; le variabili del ciclo nascono lì. Di un
+        ciclo si segna l'intestazione a ogni giro (la condizione, il passo)."""
         if nodo["kind"] == "CompoundStmt":
             fine_blocco = self.riga(self.fine_token(nodo) - 1)
+            if ciclo:
+                self.annota_righe(ciclo, self.inizio(nodo) + 1, (0, 1))
             self.registra(variabili, self.inizio(nodo) + 1, fine_blocco)
             self.blocco(nodo)
             return
         da = self.inizio(nodo)
         a = self.fine(nodo)
         self.inserisci(da, "{", (0,))
+        if ciclo:
+            self.annota_righe(ciclo, da, (0, 1))
         self.registra(variabili, da, self.riga(a - 1))
         self.istruzione(nodo, self.riga(a - 1))
         self.inserisci(a, " }", (2,))
@@ -173,8 +183,9 @@ class strumentatore:
                     continue
                 if parte:
                     self.cerca(parte)
+            ciclo = nodo if tipo != "IfStmt" and tipo != "SwitchStmt" else None
             for c in corpi:
-                self.corpo(c, variabili)
+                self.corpo(c, variabili, ciclo)
             return
         if tipo == "CompoundStmt":
             self.blocco(nodo)

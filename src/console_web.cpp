@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -36,6 +38,9 @@ EM_JS(void, manda_fotografia,
 
 EM_JS(void, lezione_finita, (), { Module.puntatori.finita(); });
 
+// Il testo scritto e non ancora mandato alla pagina, se aspetta da un poco.
+EM_JS(void, manda_testo_fermo, (), { Module.puntatori.ogni_tanto(); });
+
 // Dove il programma tiene la riga di main che sta eseguendo: se si ferma
 // (una divisione per zero, un abort) la pagina dice dove.
 EM_JS(void, segna_dove_riga, (const int *dove), { Module.puntatori.riga_in(dove); });
@@ -48,7 +53,6 @@ EM_JS(void, ferma_per_guasto, (int tipo, int riga), { Module.puntatori.guasto(ti
 EM_ASYNC_JS(int, leggi_dal_terminale, (char *dove, int quanti),
             { return await Module.puntatori.leggi(dove, quanti); });
 
-int riga_corrente = 0;
 
 // std::cin legge dal terminale della pagina le righe che la lezione ha
 // chiesto prima di leggere (puntatori_leggendo): mentre la libreria legge,
@@ -99,7 +103,7 @@ struct preparazione {
     ingresso_terminale ingresso;
     preparazione()
     {
-        segna_dove_riga(&riga_corrente);
+        segna_dove_riga(&puntatori_riga_corrente);
         std::cin.rdbuf(&ingresso);
     }
 };
@@ -131,9 +135,20 @@ std::uint32_t numero_di(const void *p)
 
 } // namespace
 
-void puntatori_riga(int da, int a)
+unsigned puntatori_pause = 0;
+int puntatori_riga_corrente = 0;
+// Circa un millesimo di secondo di istruzioni della lezione.
+const unsigned istruzioni_tra_due_sguardi = 1u << 17;
+unsigned puntatori_conto = istruzioni_tra_due_sguardi;
+
+void puntatori_ogni_tanto() noexcept
 {
-    riga_corrente = da;
+    puntatori_conto = istruzioni_tra_due_sguardi;
+    manda_testo_fermo();
+}
+
+void puntatori_segna_righe(int da, int a)
+{
     auto &righe = righe_eseguite();
     // Un ciclo ripete le stesse righe: basta saperle una volta.
     for (std::size_t i = 0; i < righe.size(); i += 2)
@@ -165,6 +180,10 @@ puntatori_registrata::~puntatori_registrata()
 std::istream &puntatori_leggendo(std::istream &flusso, bool parola)
 {
     if (flusso.rdbuf() == &preparata.ingresso && flusso.good()) {
+        // La domanda si vede prima che lo studente risponda.
+        if (flusso.tie() != nullptr)
+            flusso.tie()->flush();
+        std::fflush(stdout);
         while (preparata.ingresso.manca(parola) && preparata.ingresso.aggiungi_riga()) {
         }
     }
@@ -180,7 +199,10 @@ void puntatori_guasto(int tipo, int riga)
 
 puntatori_lezione::~puntatori_lezione()
 {
-    lezione_finita();
+    // Un'eccezione che nessuno prende esce da main: non è la fine della
+    // lezione, è il programma che si ferma (lo dice la pagina).
+    if (std::uncaught_exceptions() == 0)
+        lezione_finita();
 }
 
 // Nella pagina il terminale si vede sempre, e i tasti arrivano da lì.
@@ -205,6 +227,7 @@ void attendi_tasto(void (*invito)())
                      reinterpret_cast<const std::uint32_t *>(variabili.data()),
                      static_cast<int>(variabili.size()));
     righe_eseguite().clear();
+    ++puntatori_pause;
     aspetta_tasto();
 }
 

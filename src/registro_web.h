@@ -11,8 +11,31 @@
 #include <string>
 #include <type_traits>
 
-// Le righe da..a di main stanno per essere eseguite.
-void puntatori_riga(int da, int a);
+// Le righe da..a di main eseguite dalla pausa prima, per la pagina.
+void puntatori_segna_righe(int da, int a);
+// Quante pause ha fatto la lezione, e la riga che sta eseguendo: se il
+// programma si ferma, la pagina dice dove.
+extern unsigned puntatori_pause;
+extern int puntatori_riga_corrente;
+// Ogni tanto, durante un calcolo lungo, il testo già scritto va al
+// terminale: il programma non torna alla pagina finché non si ferma.
+extern unsigned puntatori_conto;
+void puntatori_ogni_tanto() noexcept;
+
+// Le righe da..a di main stanno per essere eseguite. Un ciclo le ripete
+// milioni di volte: ogni punto della lezione si segna una volta per pausa,
+// e le altre costano un confronto.
+template <int da, int a> inline void puntatori_riga() noexcept
+{
+    static unsigned segnata = ~0u;
+    puntatori_riga_corrente = da;
+    if (--puntatori_conto == 0)
+        puntatori_ogni_tanto();
+    if (segnata != puntatori_pause) {
+        segnata = puntatori_pause;
+        puntatori_segna_righe(da, a);
+    }
+}
 
 // Prima che la lezione legga da std::cin: le righe che servono si leggono
 // dal terminale (parola: la lettura salta gli spazi, come cin >> n).
@@ -44,7 +67,7 @@ template <typename T> inline T *puntatori_controlla(T *puntatore, int riga)
 template <typename T> std::string puntatori_descrizione()
 {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_reference_v<U>)
+    if constexpr (std::is_reference_v<U> || std::is_function_v<U>)
         return "?";
     else if constexpr (std::is_same_v<U, bool>)
         return "b";

@@ -39,10 +39,10 @@ def pagina_pavimento(destinazione):
     xterm = os.path.join(RADICE, "web", "node_modules", "@xterm", "xterm")
     with open(os.path.join(RADICE, "tests", "lezione.txt"), encoding="ascii") as file:
         prima = trascrizione.schermate(file.read())[0] + trascrizione.MESSAGGIO
-    # Fa quel che fa il programma, con lo stesso patto: la fabbrica
-    # crea_lezione chiama i preRun, il codice della pagina prende lo standard
-    # output da FS.init e lo riceve byte per byte; poi "cls", la schermata,
-    # "pause". Nessuna variabile da disegnare.
+    # Fa quel che fa il programma, con lo stesso patto e nello stesso
+    # Worker: la fabbrica crea_lezione chiama i preRun, web/lavoratore.js
+    # prende lo standard output da FS.init e lo riceve byte per byte; poi
+    # "cls", la schermata, "pause". Nessuna variabile da disegnare.
     programma = destinazione + ".js"
     with open(programma, "w", encoding="utf-8") as file:
         file.write("function crea_lezione(m) {\n"
@@ -64,6 +64,7 @@ def pagina_pavimento(destinazione):
                     "-DXTERM_JS_FILE=" + os.path.join(xterm, "lib", "xterm.js"),
                     "-DAULA_JS_FILE=" + os.path.join(RADICE, "web", "aula.js"),
                     "-DLEZIONE_JS_FILE=" + os.path.join(RADICE, "web", "lezione.js"),
+                    "-DLAVORATORE_JS_FILE=" + os.path.join(RADICE, "web", "lavoratore.js"),
                     "-DSORGENTE_LEZIONE_FILE=" + os.path.join(RADICE, "src", "main.cpp"),
                     "-DPROGRAMMA_JS_FILE=" + programma,
                     "-DLOCALI_LEZIONE_FILE=" + locali,

@@ -556,6 +556,33 @@ TEST(Terminale, ConLUscitaGuastaNonAspettaTastiEDiceLErrore)
     EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
 }
 
+// Una lezione che legge dalla tastiera tra due pause: la riga si scrive con
+// l'eco del terminale, Invio la manda, e non vale come tasto della pausa
+// dopo, che ne aspetta uno nuovo.
+TEST(Terminale, StdCinLeggeUnaRigaConLEcoTraDuePause)
+{
+    avvio come;
+    come.programma = PUNTATORI_LEGGI;
+    terminale t(come);
+    ASSERT_TRUE(t.attendi("scrivi un numero: ")) << t.schermo();
+    t.premi("42\r");
+    ASSERT_TRUE(t.attendi("scrivi un numero: 42")) << t.schermo();
+    ASSERT_TRUE(t.attendi("hai scritto 42, il doppio è 84")) << t.schermo();
+    ASSERT_TRUE(t.attendi(messaggio_pausa)) << t.schermo();
+    EXPECT_TRUE(t.tace(300));
+    EXPECT_EQ(t.conta("come ti chiami?"), 0);
+    t.premi("x");
+    ASSERT_TRUE(t.attendi("come ti chiami? ")) << t.schermo();
+    t.premi("Mara\r");
+    ASSERT_TRUE(t.attendi("ciao Mara")) << t.schermo();
+    ASSERT_TRUE(t.attendi(messaggio_pausa, 2)) << t.schermo();
+    t.premi("\r");
+    const int stato = t.fine();
+    ASSERT_TRUE(WIFEXITED(stato)) << stato;
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+    EXPECT_TRUE(stesse_impostazioni(t.impostazioni(), t.iniziali()));
+}
+
 // Su macOS poll() non funziona con i terminali (risponde subito POLLNVAL):
 // il programma aspetta i tasti con select(), e non chiede poll() a nessuna
 // libreria. Lo dice la tabella dei simboli che il programma importa.

@@ -111,7 +111,7 @@ struct termios modo_shell(const struct termios &iniziali)
         close(servo);
     close(notizie);
     close(comandi);
-    execl(PUNTATORI, "puntatori", static_cast<char *>(nullptr));
+    execl(come.programma, "puntatori", static_cast<char *>(nullptr));
     _exit(127);
 }
 

@@ -13,6 +13,8 @@
 
 // Come il programma è avviato nel pseudo-terminale.
 struct avvio {
+    // Quale programma: la lezione, o una lezione scritta per le prove.
+    const char *programma = PUNTATORI;
     // Arrivano al programma già ignorati, come con nohup.
     std::vector<int> segnali_ignorati;
     // Se non è -1, lo standard output va lì (un file, una pipe) e non al terminale.

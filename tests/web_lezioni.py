@@ -232,9 +232,11 @@ class prova_lezione:
                 sbagliato(f"contenuto di {r[0]}", m[1], f"l'indirizzo di {m[2]}, {indirizzi[m[2]]}")
 
 
-def compila(sorgenti, cartella):
+def compila_lezioni(sorgenti, cartella, nomi):
+    """Una pagina per lezione di tests/lezioni, in una cartella di build sola."""
+    os.makedirs(cartella, exist_ok=True)
     costruzione = os.path.join(cartella, "build")
-    for nome in LEZIONI:
+    for nome in nomi:
         lezione = os.path.abspath(os.path.join(sorgenti, "tests", "lezioni", nome + ".cpp"))
         subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", costruzione,
                         "-DBUILD_TESTING=OFF", "-DPUNTATORI_LEZIONE=" + lezione],
@@ -254,7 +256,7 @@ def main():
     a = argomenti.parse_args()
 
     if a.prova == "compila":
-        compila(a.sorgenti, a.cartella)
+        compila_lezioni(a.sorgenti, a.cartella, list(LEZIONI))
         print("1 passed, 0 failed")
         return 0
 

@@ -43,8 +43,10 @@
 
   // Un byte alla volta dal programma; alla pagina a pezzi. Un calcolo che
   // scrive mentre lavora si vede scrivere.
+  let scritto_da = 0;
   function scrivi(byte) {
     if (byte === null || chiusa) return;
+    if (uscita.length === 0) scritto_da = performance.now();
     uscita.push(byte);
     if (byte === 10 || (uscita.length & 1023) === 0) {
       if (uscita.length >= 65536 || performance.now() - ultimo_invio > 100) manda_testo();
@@ -57,23 +59,29 @@
   }
 
   // Perché il programma si è fermato, nelle parole di chi legge il
-  // terminale. I messaggi dei motori sono diversi: si guardano le parole.
+  // terminale, e dove: la riga che stava eseguendo, o quella dell'assert.
+  // I messaggi dei motori sono diversi: si guardano le parole.
   function motivo(errore) {
-    if (typeof errore === "number") return "un'eccezione lanciata (throw) e mai presa (catch)";
+    const riga = riga_corrente();
+    if (typeof errore === "number") return ["un'eccezione lanciata (throw) e mai presa (catch)", riga];
     const testo = String(errore && errore.message !== undefined ? errore.message : errore);
     if (perche_abort !== null) {
-      const asserzione = /Assertion failed: (.*), at: .*?,(\d+),/.exec(perche_abort);
-      if (asserzione) return "assert(" + asserzione[1] + ") è falsa";
-      return "ha chiamato abort()";
+      const asserzione = /Assertion failed: (.*), at: .*,(\d+),[^,]*$/.exec(perche_abort);
+      if (asserzione) return ["assert(" + asserzione[1] + ") è falsa", Number(asserzione[2])];
+      return ["ha chiamato abort()", riga];
     }
-    if (/divi.*zero/i.test(testo)) return "divisione intera per zero";
-    if (/null function|indirect call|signature mismatch/i.test(testo)) {
-      return "una chiamata attraverso un puntatore a funzione nullo o sbagliato";
+    const motivi = [
+      [/divi.*zero/i, "una divisione intera per zero"],
+      [/null function|indirect call|signature mismatch/i,
+        "una chiamata attraverso un puntatore a funzione nullo o sbagliato"],
+      [/out of bounds/i, "un accesso a memoria che non esiste (errore di segmentazione)"],
+      [/call stack|recursion/i, "troppe chiamate una dentro l'altra (una ricorsione senza fine?)"],
+      [/unreachable/i, "un'istruzione che non doveva essere raggiunta"],
+    ];
+    for (const [parole, perche] of motivi) {
+      if (parole.test(testo)) return [perche, riga];
     }
-    if (/out of bounds/i.test(testo)) return "un accesso a memoria che non esiste";
-    if (/call stack|recursion/i.test(testo)) return "troppe chiamate una dentro l'altra (una ricorsione senza fine?)";
-    if (/unreachable/i.test(testo)) return "un'istruzione che non doveva essere raggiunta";
-    return "un errore: " + testo;
+    return ["un errore inatteso: " + testo, riga];
   }
 
   function chiudi(messaggio) {
@@ -99,7 +107,8 @@
       chiudi({ tipo: "fermata", motivo: errore.motivo, riga: errore.riga });
       return;
     }
-    chiudi({ tipo: "fermata", motivo: motivo(errore), riga: riga_corrente() });
+    const [perche, riga] = motivo(errore);
+    chiudi({ tipo: "fermata", motivo: perche, riga: riga });
   }
   self.addEventListener("unhandledrejection", function (evento) {
     evento.preventDefault();
@@ -189,6 +198,10 @@
     },
     finita: function () {
       chiudi({ tipo: "fine", stato: 0 });
+    },
+    // Durante un calcolo lungo: il testo che aspetta da più di 50 ms va.
+    ogni_tanto: function () {
+      if (uscita.length > 0 && performance.now() - scritto_da > 50) manda_testo();
     },
   };
 

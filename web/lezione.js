@@ -406,7 +406,8 @@ window.lezione = (function () {
   // Perché il programma si è fermato, come lo direbbe un terminale.
   function riga_di_fermata(m) {
     if (m.tipo === "fermata") {
-      return "Il programma si è fermato: " + m.motivo + (m.riga ? ", alla riga " + m.riga : "") + ".";
+      return "Il programma si è fermato" + (m.riga ? " alla riga " + m.riga : "") + ":\r\n" +
+        m.motivo + ".";
     }
     if (m.tipo === "fermato") return "Il programma è stato fermato con il pulsante Ferma.";
     return "";
@@ -495,6 +496,7 @@ window.lezione = (function () {
   ferma.addEventListener("click", function () {
     if (finita || !programma) return;
     programma.ferma();
+    dispensa_da_fermare();
     sul_terminale.finita({ tipo: "fermato" });
   });
 
@@ -544,6 +546,7 @@ window.lezione = (function () {
   // ferma alla prima lettura: la dispensa non inventa quel che scriverà lo
   // studente.
   const SCHERMATE_MASSIME = 200;
+  let dispensa_da_fermare = function () {};
   function prepara_dispensa() {
     const schermate = [];
     let byte = [];
@@ -580,8 +583,12 @@ window.lezione = (function () {
       leggi: function () {
         chiudi("Qui la lezione legge quel che scrive lo studente: la dispensa si ferma.");
       },
-      finita: function (m) { chiudi(riga_di_fermata(m)); },
+      finita: function (m) { chiudi(riga_di_fermata(m).replace(/\r\n/g, "\n")); },
     });
+    // Ferma ferma anche lei: fa lo stesso calcolo senza fine.
+    dispensa_da_fermare = function () {
+      chiudi("Qui la lezione è stata fermata con il pulsante Ferma.");
+    };
   }
 
   // Il programma della pagina è caricato dopo questo script.

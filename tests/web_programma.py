@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""Il programma nella pagina si comporta come in un terminale: lezioni
+scritte per le prove (tests/lezioni), una cosa ciascuna. Un puntatore
+nullo, una divisione per zero, un assert falso e un'eccezione non presa
+fermano il programma con una riga che dice perché; exit() chiude la lezione
+come main che torna; un'eccezione presa dopo una pausa, una pausa
+attraverso un puntatore a funzione, std::cin che legge dal terminale; un
+calcolo lungo o senza fine non toglie la pagina allo studente; una
+schermata più alta del terminale si rilegge scorrendo.
+
+Prove (--prova):
+  compila   una pagina per lezione;
+  chromium  ogni lezione in Chromium;
+  firefox, webkit  il puntatore nullo, la lettura e il calcolo lungo negli
+            altri due motori.
+"""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# pylint: disable=wrong-import-position
+from trascrizione import esito  # noqa: E402
+from web_lezioni import compila_lezioni  # noqa: E402
+
+PROMPT = "Premere un tasto per continuare . . ."
+FERMATO = "Il programma si è fermato"
+FINE_VISIBILE = "document.getElementById('fine').classList.contains('visibile')"
+LAVORA_VISIBILE = "!document.getElementById('lavora').hidden"
+# Le righe del terminale come le legge un lettore di schermo (quelle in vista).
+IN_VISTA = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))"
+            ".map(d => d.textContent.replace(/\\s+$/, '')).join('\\n')")
+
+
+# I passi di una prova: che cosa fa lo studente, che cosa deve vedere.
+def vede(*testi, non=()):
+    return ("vede", testi, tuple(non))
+
+
+def premi(tasto):
+    return ("premi", tasto)
+
+
+def scrivi(testo):
+    return ("scrivi", testo)
+
+
+def valuta(espressione):
+    """Un'espressione JavaScript nella pagina che deve valere true."""
+    return ("valuta", espressione)
+
+
+FINE = ("fine",)
+RESTA = ("resta",)  # la pausa aspetta: una riga scritta non l'ha chiusa
+LAVORA = ("lavora",)  # la pagina dice che il programma calcola ancora
+RISPONDE = ("risponde",)  # la pagina risponde subito, mentre il programma calcola
+FERMA = ("ferma",)
+RICOMINCIA = ("ricomincia",)
+DISPENSA = ("dispensa",)
+SCORRI_SU = ("scorri",)
+
+
+def fermato(perche, riga):
+    return f"Il programma si è fermato alla riga {riga}:\n{perche}."
+
+
+CASI = {
+    "nullo": [
+        vede("p non punta a niente", PROMPT), premi("x"),
+        vede("scrivo attraverso p", fermato(
+            "un accesso attraverso un puntatore nullo (errore di segmentazione)", 15),
+            non=["*p = 5"]),
+        FINE,
+    ],
+    "divisione": [
+        vede("divido 10 per 0", fermato("una divisione intera per zero", 12),
+             non=["quoziente"]),
+        FINE,
+    ],
+    "asserzione": [
+        vede("controllo p", fermato("assert(p != NULL) è falsa", 13),
+             non=["p va bene"]),
+        FINE,
+    ],
+    "uscita_exit": [
+        vede("prima schermata"), premi("x"), vede("ultima schermata", PROMPT), premi("Invio"),
+        FINE, vede("ultima schermata", non=[FERMATO, "mai scritto"]), DISPENSA,
+    ],
+    "eccezione": [
+        vede("nel try", PROMPT), premi("x"), vede("presa: 42", PROMPT), premi("x"),
+        vede("ora una senza catch",
+             fermato("un'eccezione lanciata (throw) e mai presa (catch)", 21)),
+        FINE,
+    ],
+    # Anche chi ascolta la lezione e sbaglia: la lezione e gli altri vanno
+    # avanti, e chi smette di ascoltare non riceve più nulla.
+    "funzione_puntata": [
+        vede("prima volta", PROMPT),
+        valuta("(() => { window.__pezzi = 0; window.lezione.ascolta('testo', () => { "
+               "throw new Error('chi ascolta sbaglia'); }); window.__smetti = "
+               "window.lezione.ascolta('testo', () => { window.__pezzi++; }); return true; })()"),
+        premi("x"), vede("seconda volta", PROMPT),
+        valuta("window.__pezzi > 0 && (window.__smetti(), window.__prima = window.__pezzi, true)"),
+        premi("x"), vede("terza volta", PROMPT), valuta("window.__pezzi === window.__prima"),
+        premi("Invio"), FINE, vede(non=[FERMATO]),
+    ],
+    "leggi": [
+        vede("scrivi un numero:"), scrivi("4"), scrivi("3"), scrivi("Backspace"), scrivi("2"),
+        vede("scrivi un numero: 42", non=["hai scritto"]), scrivi("Invio"),
+        vede("hai scritto 42, il doppio è 84", PROMPT), RESTA, premi("x"),
+        vede("come ti chiami?"), scrivi("Invio"), scrivi("M"), scrivi("a"), scrivi("r"),
+        scrivi("a"), scrivi("Invio"), vede("ciao Mara", PROMPT), RESTA, premi("Invio"),
+        FINE, vede(non=[FERMATO]),
+    ],
+    "calcolo_lungo": [
+        # La dispensa fa il calcolo intanto, in un altro programma: la
+        # lezione va avanti lo stesso.
+        vede("prima schermata", PROMPT), premi("x"), RISPONDE,
+        vede("ora conto fino a 400 milioni", PROMPT), premi("x"), RISPONDE,
+        vede("somma = 1199999997", PROMPT), premi("Invio"), FINE,
+    ],
+    "ciclo_infinito": [
+        vede("prima schermata", PROMPT), premi("x"), vede("giro per sempre"), LAVORA, RISPONDE,
+        FERMA, vede("Il programma è stato fermato con il pulsante Ferma."), FINE, RICOMINCIA,
+        vede("prima schermata", PROMPT, non=["giro per sempre"]),
+    ],
+    "schermata_lunga": [
+        vede("riga 40", PROMPT, non=["riga 14\n"]), SCORRI_SU,
+        vede("riga 1\n", "riga 2\n"), premi("x"), vede("fine", PROMPT, non=["riga"]),
+    ],
+}
+# Negli altri motori: un guasto, la lettura, il calcolo.
+IN_ALTRI_MOTORI = ["nullo", "leggi", "calcolo_lungo", "ciclo_infinito"]
+
+
+class prova_programma:
+    def __init__(self, browser, strumenti, pagina, nome):
+        self.b = browser
+        self.s = strumenti
+        self.pagina = pagina
+        self.nome = nome
+        self.errori = []
+
+    def errore(self, testo):
+        self.errori.append(f"{self.nome}: {testo}")
+
+    def in_vista(self):
+        return self.b.valuta(IN_VISTA) or ""
+
+    def attendi(self, condizione, secondi=60):
+        limite = time.monotonic() + secondi
+        while time.monotonic() < limite:
+            if condizione():
+                return True
+            time.sleep(0.05)
+        return False
+
+    def esegui(self):
+        self.b.vai("file://" + self.pagina)
+        for numero, passo in enumerate(CASI[self.nome], start=1):
+            if not self.passo(passo):
+                self.errore(f"passo {numero} {passo[0]} {passo[1:]}; il terminale:\n" +
+                            self.in_vista())
+                return
+
+    def passo(self, passo):
+        cosa = passo[0]
+        if cosa == "vede":
+            _, testi, non = passo
+
+            def vista():
+                testo = self.in_vista() + "\n"
+                return all(t in testo for t in testi) and not any(t in testo for t in non)
+            # Arriva, e resta: nessuna schermata dopo.
+            return self.attendi(vista) and (time.sleep(0.3) or vista())
+        if cosa == "premi":
+            self.s["premi"](passo[1])
+            return True
+        if cosa == "scrivi":
+            self.s["premi"](passo[1])
+            time.sleep(0.05)
+            return True
+        if cosa == "resta":
+            prima = self.in_vista()
+            time.sleep(0.5)
+            return self.in_vista() == prima
+        if cosa == "fine":
+            return self.attendi(lambda: self.b.valuta(FINE_VISIBILE))
+        if cosa == "lavora":
+            return self.attendi(lambda: self.b.valuta(LAVORA_VISIBILE), 10)
+        if cosa == "risponde":
+            # La pagina risponde mentre il programma calcola (nel suo Worker).
+            inizio = time.monotonic()
+            risposta = self.b.valuta("(() => { let n = 0; for (let i = 0; i < 10; i++) n += i; "
+                                     "return n; })()")
+            durata = time.monotonic() - inizio
+            if risposta != 45 or durata > 5:
+                self.errore(f"la pagina non risponde: {risposta} dopo {durata:.1f} s")
+            return True
+        if cosa == "ferma":
+            self.b.valuta("document.getElementById('ferma').click()")
+            return True
+        if cosa == "ricomincia":
+            self.b.valuta("document.getElementById('ricomincia').click()")
+            return self.attendi(lambda: not self.b.valuta(FINE_VISIBILE))
+        if cosa == "dispensa":
+            return self.attendi(lambda: self.b.valuta(
+                "document.getElementById('dispensa').dataset.pronta === 'si'"))
+        if cosa == "valuta":
+            return self.b.valuta(passo[1]) is True
+        if cosa == "scorri":
+            return self.s["scorri"]()
+        raise ValueError(cosa)
+
+
+def strumenti_chromium(browser):
+    # pylint: disable=import-outside-toplevel
+    from web_chromium import TASTI, premi as premi_nominato
+
+    def premi(tasto):
+        nome = {"Backspace": None}.get(tasto, tasto)
+        if tasto == "Backspace":
+            for tipo in ("rawKeyDown", "keyUp"):
+                browser.invia("Input.dispatchKeyEvent", {
+                    "type": tipo, "key": "Backspace", "code": "Backspace",
+                    "windowsVirtualKeyCode": 8})
+        elif nome in TASTI:
+            premi_nominato(browser, nome)
+        else:
+            browser.invia("Input.dispatchKeyEvent", {
+                "type": "keyDown", "key": tasto, "text": tasto,
+                "windowsVirtualKeyCode": ord(tasto.upper())})
+            browser.invia("Input.dispatchKeyEvent", {
+                "type": "keyUp", "key": tasto, "windowsVirtualKeyCode": ord(tasto.upper())})
+
+    def scorri():
+        # La rotella sopra il terminale, verso l'alto.
+        r = browser.valuta("(() => { const r = document.querySelector('#terminale .xterm-screen')"
+                           ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                           "r.y + r.height / 2]; })()")
+        for _ in range(10):
+            browser.invia("Input.dispatchMouseEvent", {
+                "type": "mouseWheel", "x": r[0], "y": r[1], "deltaX": 0, "deltaY": -200})
+        return True
+    return {"premi": premi, "scorri": scorri}
+
+
+def strumenti_webdriver(browser):
+    speciali = {"Invio": "\ue007", "Backspace": "\ue003"}
+
+    def premi(tasto):
+        browser.premi(speciali.get(tasto, tasto))
+
+    return {"premi": premi}
+
+
+def main():
+    argomenti = argparse.ArgumentParser(description=__doc__,
+                                        formatter_class=argparse.RawDescriptionHelpFormatter)
+    argomenti.add_argument("--prova", required=True,
+                           choices=["compila", "chromium", "firefox", "webkit"])
+    argomenti.add_argument("--sorgenti", required=True)
+    argomenti.add_argument("--cartella", required=True)
+    argomenti.add_argument("--solo", nargs="*", help="solo queste lezioni")
+    a = argomenti.parse_args()
+
+    if a.prova == "compila":
+        compila_lezioni(a.sorgenti, a.cartella, list(CASI))
+        print("1 passed, 0 failed")
+        return 0
+
+    errori = []
+    nomi = list(CASI) if a.prova == "chromium" else IN_ALTRI_MOTORI
+    nomi = [n for n in nomi if not a.solo or n in a.solo]
+    with tempfile.TemporaryDirectory() as vuota:
+        if a.prova == "chromium":
+            # pylint: disable=import-outside-toplevel
+            from chromium import chromium
+            browser = chromium()
+            browser.nuova_scheda()
+            strumenti = strumenti_chromium(browser)
+        else:
+            # pylint: disable=import-outside-toplevel
+            from web_motori import firefox, webkit
+            browser = firefox() if a.prova == "firefox" else webkit()
+            strumenti = strumenti_webdriver(browser)
+        try:
+            for nome in nomi:
+                pagina = shutil.copy(os.path.join(a.cartella, nome + ".html"), vuota)
+                p = prova_programma(browser, strumenti, pagina, nome)
+                inizio = time.monotonic()
+                p.esegui()
+                print(f"{nome}: {time.monotonic() - inizio:.1f} s")
+                errori += p.errori
+        finally:
+            browser.chiudi()
+    return esito(errori)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
