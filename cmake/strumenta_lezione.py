@@ -17,6 +17,7 @@ Uso: strumenta_lezione.py COMPILATORE LEZIONE INCLUDE COPIA DATI
 """
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -120,13 +121,18 @@ class strumentatore:
                     d.get("storageClass") == "extern" or d["name"].startswith("__"):
                 continue
             numero = len(self.locali)
-            self.id_locali[d["id"]] = numero
             self.locali.append({
                 "nome": d["name"],
                 "tipo": d["type"]["qualType"],
                 "riga": self.riga(posizione(d["loc"])["offset"]),
                 "fine": fine_blocco,
             })
+            # int v[n]: la sua dimensione si sa solo mentre gira; la vista
+            # lo dice, e la lezione si compila come nel terminale.
+            if re.search(r"\[(?!\d*\])[^\]]*\]", d["type"]["qualType"]):
+                self.locali[-1]["non_registrata"] = "un array di lunghezza variabile"
+                continue
+            self.id_locali[d["id"]] = numero
             self.inserisci(byte, f" auto puntatori_registrata_{numero} = "
                            f"puntatori_registra<decltype({d['name']})>({numero}, {d['name']});")
 
@@ -328,22 +334,39 @@ class strumentatore:
 
 def main():
     compilatore, lezione, include, copia, dati = sys.argv[1:6]
-    albero = subprocess.run(
+    # Un errore nella lezione: il compilatore lo dice con il file, la riga e
+    # la colonna dell'insegnante; qui non c'è altro da aggiungere.
+    lettura = subprocess.run(
         [compilatore, "-std=c++17", "-fsyntax-only", "-I", include, "-Xclang", "-ast-dump=json",
          "-Xclang", "-ast-dump-filter=main", lezione],
-        check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+        check=False, stdout=subprocess.PIPE)
+    if lettura.returncode != 0:
+        sys.exit(f"{lezione}: la lezione non si compila (gli errori sono qui sopra).")
+    albero = lettura.stdout.decode("utf-8")
+
+    def corpo_di(funzione):
+        for parte in funzione.get("inner", []):
+            if parte.get("kind") in ("CompoundStmt", "CXXTryStmt"):
+                return parte
+        return None
     funzioni = [o for o in oggetti_json(albero)
-                if o.get("kind") == "FunctionDecl" and o.get("name") == "main" and
-                any(p.get("kind") == "CompoundStmt" for p in o.get("inner", []))]
+                if o.get("kind") == "FunctionDecl" and o.get("name") == "main" and corpo_di(o)]
     if len(funzioni) != 1:
-        sys.exit(f"{lezione}: main non trovato")
+        sys.exit(f"{lezione}: la lezione non ha una funzione main.")
     with open(lezione, "rb") as file:
         sorgente = file.read()
     s = strumentatore(sorgente)
-    corpo = [p for p in funzioni[0]["inner"] if p.get("kind") == "CompoundStmt"][0]
-    # Quando main finisce (col return o arrivando in fondo) la pagina lo sa.
-    s.inserisci(s.inizio(corpo) + 1, " puntatori_lezione puntatori_in_corso;")
-    s.blocco(corpo)
+    corpo = corpo_di(funzioni[0])
+    # int main() try { ... } catch (...) { ... }: il blocco del try e quelli
+    # dei catch.
+    blocchi = [corpo]
+    if corpo["kind"] == "CXXTryStmt":
+        blocchi = [corpo["inner"][0]] + [p["inner"][-1] for p in corpo["inner"][1:]
+                                         if p.get("kind") == "CXXCatchStmt"]
+    for b in blocchi:
+        # Quando main finisce (col return o arrivando in fondo) la pagina lo sa.
+        s.inserisci(s.inizio(b) + 1, " puntatori_lezione puntatori_in_corso;", (0,))
+        s.blocco(b)
     nome = os.path.abspath(lezione).replace("\\", "\\\\").replace('"', '\\"')
     with open(copia, "wb") as file:
         file.write(b'#include "registro_web.h"\n#line 1 "' + nome.encode("utf-8") + b'"\n')

@@ -25,7 +25,7 @@ void puntatori_ogni_tanto() noexcept;
 // Le righe da..a di main stanno per essere eseguite. Un ciclo le ripete
 // milioni di volte: ogni punto della lezione si segna una volta per pausa,
 // e le altre costano un confronto.
-template <int da, int a> inline void puntatori_riga() noexcept
+template <int da, int a> [[gnu::always_inline]] inline void puntatori_riga() noexcept
 {
     static unsigned segnata = ~0u;
     puntatori_riga_corrente = da;

@@ -10,6 +10,8 @@ schermata più alta del terminale si rilegge scorrendo.
 
 Prove (--prova):
   compila   una pagina per lezione;
+  errori    una lezione con un errore: la pagina non si compila, e il
+            messaggio nomina il file, la riga e la colonna dell'insegnante;
   chromium  ogni lezione in Chromium;
   firefox, webkit  il puntatore nullo, la lettura e il calcolo lungo negli
             altri due motori.
@@ -17,6 +19,7 @@ Prove (--prova):
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -36,8 +39,8 @@ IN_VISTA = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree > d
 
 
 # I passi di una prova: che cosa fa lo studente, che cosa deve vedere.
-def vede(*testi, non=()):
-    return ("vede", testi, tuple(non))
+def vede(*testi, non=(), secondi=60):
+    return ("vede", testi, tuple(non), secondi)
 
 
 def premi(tasto):
@@ -120,7 +123,9 @@ CASI = {
         # lezione va avanti lo stesso.
         vede("prima schermata", PROMPT), premi("x"), RISPONDE,
         vede("ora conto fino a 400 milioni", PROMPT), premi("x"), RISPONDE,
-        vede("somma = 1199999997", PROMPT), premi("Invio"), FINE,
+        # Il calcolo nella pagina è più lento che nel terminale (doc/costi.md),
+        # e la dispensa lo fa intanto anche lei: un margine largo.
+        vede("somma = 1199999997", PROMPT, secondi=300), premi("Invio"), FINE,
     ],
     "ciclo_infinito": [
         vede("prima schermata", PROMPT), premi("x"), vede("giro per sempre"), LAVORA, RISPONDE,
@@ -130,6 +135,15 @@ CASI = {
     "schermata_lunga": [
         vede("riga 40", PROMPT, non=["riga 14\n"]), SCORRI_SU,
         vede("riga 1\n", "riga 2\n"), premi("x"), vede("fine", PROMPT, non=["riga"]),
+    ],
+    # main dentro un try, un array di lunghezza variabile (che la vista dice
+    # di non disegnare), un'intestazione accanto alla lezione.
+    "costrutti": [
+        vede("v[2] = 4", PROMPT),
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'v' && r.textContent.includes("
+               "'non disegnata: un array di lunghezza variabile'))"),
+        premi("x"), vede("presa 1", PROMPT), premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
 }
 # Negli altri motori: un guasto, la lettura, il calcolo.
@@ -169,13 +183,13 @@ class prova_programma:
     def passo(self, passo):
         cosa = passo[0]
         if cosa == "vede":
-            _, testi, non = passo
+            _, testi, non, secondi = passo
 
             def vista():
                 testo = self.in_vista() + "\n"
                 return all(t in testo for t in testi) and not any(t in testo for t in non)
             # Arriva, e resta: nessuna schermata dopo.
-            return self.attendi(vista) and (time.sleep(0.3) or vista())
+            return self.attendi(vista, secondi) and (time.sleep(0.3) or vista())
         if cosa == "premi":
             self.s["premi"](passo[1])
             return True
@@ -201,10 +215,10 @@ class prova_programma:
                 self.errore(f"la pagina non risponde: {risposta} dopo {durata:.1f} s")
             return True
         if cosa == "ferma":
-            self.b.valuta("document.getElementById('ferma').click()")
+            self.b.valuta("(document.getElementById('ferma').click(), true)")
             return True
         if cosa == "ricomincia":
-            self.b.valuta("document.getElementById('ricomincia').click()")
+            self.b.valuta("(document.getElementById('ricomincia').click(), true)")
             return self.attendi(lambda: not self.b.valuta(FINE_VISIBILE))
         if cosa == "dispensa":
             return self.attendi(lambda: self.b.valuta(
@@ -257,11 +271,32 @@ def strumenti_webdriver(browser):
     return {"premi": premi}
 
 
+def errori_di_compilazione(sorgenti):
+    """Una lezione con un errore di sintassi alla riga 5: la copia per la
+    pagina non si fa, e si legge l'errore del compilatore, non un
+    traceback."""
+    with tempfile.TemporaryDirectory() as cartella:
+        rotta = os.path.join(cartella, "rotta.cpp")
+        with open(rotta, "w", encoding="utf-8") as file:
+            file.write("#include <iostream>\n\nint main()\n{\n"
+                       "    int x = 5\n    std::cout << x;\n}\n")
+        risultato = subprocess.run(
+            [sys.executable, os.path.join(sorgenti, "cmake", "strumenta_lezione.py"), "em++",
+             rotta, os.path.join(sorgenti, "src"), os.path.join(cartella, "copia.cpp"),
+             os.path.join(cartella, "dati.json")],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+    testo = risultato.stdout.decode("utf-8", "replace")
+    errori = []
+    if risultato.returncode == 0 or "rotta.cpp:5:14: error" not in testo or "Traceback" in testo:
+        errori.append(f"una lezione rotta (stato {risultato.returncode}):\n{testo}")
+    return errori
+
+
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__,
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
-                           choices=["compila", "chromium", "firefox", "webkit"])
+                           choices=["compila", "errori", "chromium", "firefox", "webkit"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--solo", nargs="*", help="solo queste lezioni")
@@ -271,6 +306,9 @@ def main():
         compila_lezioni(a.sorgenti, a.cartella, list(CASI))
         print("1 passed, 0 failed")
         return 0
+
+    if a.prova == "errori":
+        return esito(errori_di_compilazione(a.sorgenti))
 
     errori = []
     nomi = list(CASI) if a.prova == "chromium" else IN_ALTRI_MOTORI

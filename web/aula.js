@@ -137,6 +137,11 @@
     const variabili = locali.map(function (l, numero) {
       const v = vive.get(numero);
       const m = { nome: l.nome, tipo_scritto: l.tipo, numero: numero, viva: !!v };
+      if (l.non_registrata) {
+        m.viva = false;
+        m.stato = "non disegnata: " + l.non_registrata;
+        return m;
+      }
       if (!v) {
         m.stato = mai_vive.has(numero) ? "fuori dal suo blocco (righe " + l.riga + "-" + l.fine + ")"
           : "non ancora dichiarata (riga " + l.riga + ")";
