@@ -248,9 +248,11 @@ class strumentatore:
         else:
             return
         scoperto = puntatore
-        while scoperto.get("kind") in ("ParenExpr",):
+        while scoperto.get("kind") == "ParenExpr":
             scoperto = scoperto["inner"][0]
-        if scoperto.get("kind") == "CXXThisExpr" or scoperto.get("castKind") == "ArrayToPointerDecay":
+        # this non è mai nullo; un array non è un puntatore.
+        if scoperto.get("kind") == "CXXThisExpr" or \
+                scoperto.get("castKind") == "ArrayToPointerDecay":
             return
         tipo_puntatore = puntatore.get("type", {}).get("qualType", "")
         # Un puntatore a funzione: *f non legge memoria.

@@ -53,7 +53,6 @@ EM_JS(void, ferma_per_guasto, (int tipo, int riga), { Module.puntatori.guasto(ti
 EM_ASYNC_JS(int, leggi_dal_terminale, (char *dove, int quanti),
             { return await Module.puntatori.leggi(dove, quanti); });
 
-
 // std::cin legge dal terminale della pagina le righe che la lezione ha
 // chiesto prima di leggere (puntatori_leggendo): mentre la libreria legge,
 // non si può aspettare lo studente (Asyncify non attraversa la libreria).
@@ -65,8 +64,8 @@ class ingresso_terminale : public std::streambuf {
     {
         if (!parola)
             return gptr() == egptr();
-        return std::all_of(gptr(), egptr(), [](char c) { return std::isspace(
-                                                              static_cast<unsigned char>(c)); });
+        return std::all_of(gptr(), egptr(),
+                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
     }
 
     // Una riga intera in più, dal terminale, dopo quel che resta da

@@ -567,7 +567,7 @@ TEST(Terminale, StdCinLeggeUnaRigaConLEcoTraDuePause)
     ASSERT_TRUE(t.attendi("scrivi un numero: ")) << t.schermo();
     t.premi("42\r");
     ASSERT_TRUE(t.attendi("scrivi un numero: 42")) << t.schermo();
-    ASSERT_TRUE(t.attendi("hai scritto 42, il doppio è 84")) << t.schermo();
+    ASSERT_TRUE(t.attendi("hai scritto 42, il doppio fa 84")) << t.schermo();
     ASSERT_TRUE(t.attendi(messaggio_pausa)) << t.schermo();
     EXPECT_TRUE(t.tace(300));
     EXPECT_EQ(t.conta("come ti chiami?"), 0);

@@ -113,7 +113,7 @@ CASI = {
     "leggi": [
         vede("scrivi un numero:"), scrivi("4"), scrivi("3"), scrivi("Backspace"), scrivi("2"),
         vede("scrivi un numero: 42", non=["hai scritto"]), scrivi("Invio"),
-        vede("hai scritto 42, il doppio è 84", PROMPT), RESTA, premi("x"),
+        vede("hai scritto 42, il doppio fa 84", PROMPT), RESTA, premi("x"),
         vede("come ti chiami?"), scrivi("Invio"), scrivi("M"), scrivi("a"), scrivi("r"),
         scrivi("a"), scrivi("Invio"), vede("ciao Mara", PROMPT), RESTA, premi("Invio"),
         FINE, vede(non=[FERMATO]),

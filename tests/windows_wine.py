@@ -28,7 +28,10 @@ funzioni della console. Le prove (una per volta, --prova):
                 comando all'ultima pausa, a 15 e a 30 ms a carattere: cmd non
                 ne esegue nulla;
   nascosta      avviata con CREATE_NO_WINDOW da un programma a finestre: senza
-                finestra nessuno vede, e la lezione finisce senza aspettare.
+                finestra nessuno vede, e la lezione finisce senza aspettare;
+  leggi         una lezione che legge dalla tastiera (std::cin) tra due
+                pause: la riga si vede mentre la si scrive, e l'Invio che la
+                manda non chiude la pausa dopo.
 """
 import argparse
 import fcntl
@@ -106,6 +109,10 @@ class prova:
                            "src/console_windows.cpp"],
                           os.path.join(self.cartella, "prova_tasti.exe"),
                           "-Wall", "-Wextra", "-Werror")
+        compila_con_mingw(self.sorgenti,
+                          ["tests/lezioni/leggi.cpp", "src/console_comune.cpp",
+                           "src/console_windows.cpp"],
+                          os.path.join(self.cartella, "leggi.exe"), "-Wall", "-Wextra", "-Werror")
         compila_con_mingw(self.sorgenti, ["tests/lanciatore_nascosto.cpp"],
                           os.path.join(self.cartella, "lanciatore.exe"),
                           "-mwindows", "-Wall", "-Wextra", "-Werror")
@@ -301,6 +308,39 @@ class prova:
         if stato != 0:
             self.errore(f"senza finestra la lezione aspetta (stato del lanciatore {stato})")
 
+    def leggi(self):
+        """Una lezione che legge dalla tastiera (std::cin) tra due pause: la
+        riga si scrive con l'eco della console, Invio la manda e non vale
+        come tasto della pausa dopo."""
+        def attendi(console, testo):
+            limite = time.monotonic() + 30
+            while testo not in console.testo() and time.monotonic() < limite:
+                console.leggi(0.05)
+            if testo not in console.testo():
+                raise RuntimeError(f"«{testo}» non arriva; la console:\n{console.testo()}")
+        with console_wine(os.path.join(self.cartella, "leggi.exe"), self.ambiente) as console:
+            try:
+                attendi(console, "scrivi un numero:")
+                console.premi(b"42\r")
+                attendi(console, "scrivi un numero: 42")
+                attendi(console, "hai scritto 42, il doppio fa 84")
+                if not console.attendi_pausa(1) or not console.ferma(0.5):
+                    raise RuntimeError("la pausa dopo la riga letta non aspetta")
+                if "come ti chiami?" in console.testo():
+                    raise RuntimeError("l'Invio della riga ha chiuso anche la pausa")
+                console.premi(b"x")
+                attendi(console, "come ti chiami?")
+                console.premi(b"Mara\r")
+                attendi(console, "ciao Mara")
+                if not console.attendi_pausa(2):
+                    raise RuntimeError("manca la seconda pausa")
+                console.premi(b"\r")
+                stato = console.fine()
+                if stato != 0:
+                    raise RuntimeError(f"stato {stato}")
+            except RuntimeError as e:
+                self.errore(f"std::cin nella console di Windows: {e}")
+
     @staticmethod
     def schermo_atteso(schermata):
         """La schermata e il messaggio, come li mostra un terminale appena pulito."""
@@ -407,7 +447,7 @@ def main():
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
                            choices=["compila", "rediretta", "guasta", "importazioni", "tasti",
-                                    "console", "incollato", "codici", "nascosta"])
+                                    "console", "incollato", "codici", "nascosta", "leggi"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)

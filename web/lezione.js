@@ -371,7 +371,8 @@ window.lezione = (function () {
     let lavoratore;
     try {
       lavoratore = new Worker(codice_lavoratore());
-    } catch (errore) {
+    } catch {
+      // Una Content-Security-Policy della scuola che vieta i Worker.
       chi.interrotta();
       return { tasto: function () {}, riga: function () {}, ferma: function () {} };
     }

@@ -11,7 +11,7 @@ int main()
     comando_console("cls");
     std::cout << "\n\tscrivi un numero: ";
     std::cin >> n;
-    std::cout << "\n\thai scritto " << n << ", il doppio è " << 2 * n << "\n\n\t";
+    std::cout << "\n\thai scritto " << n << ", il doppio fa " << 2 * n << "\n\n\t";
     comando_console("pause");
     comando_console("cls");
     std::cout << "\n\tcome ti chiami? ";
