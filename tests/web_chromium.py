@@ -768,9 +768,15 @@ class prova_aula(prova_pagina):
                 self.errore(f"schermata {numero} a 1024x768: {c['fuori_vista']} caratteri "
                             "del terminale fuori vista")
             if numero == 3:
-                # Gli indirizzi della memoria sono quelli che il terminale scrive.
-                time.sleep(0.5)
+                # Gli indirizzi della memoria sono quelli che il terminale
+                # scrive. Il testo per i lettori di schermo si ridisegna a
+                # ogni cambio del terminale: su una macchina carica lo si
+                # rilegge finché c'è.
+                limite = time.monotonic() + 10
                 terminale = self.indirizzi_del_terminale()
+                while len(terminale) != 4 and time.monotonic() < limite:
+                    time.sleep(0.1)
+                    terminale = self.indirizzi_del_terminale()
                 memoria = self.b.valuta(MEMORIA)["indirizzi"]
                 if len(terminale) != 4 or any(memoria.get(n) != v for n, v in terminale.items()):
                     self.errore(f"indirizzi: terminale {terminale}, memoria {memoria}")
