@@ -27,6 +27,16 @@ CONTROLLO = {"IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt", "Swi
 ETICHETTE = {"CaseStmt", "DefaultStmt", "LabelStmt"}
 
 
+def etichette(nodo):
+    """Vero se nell'istruzione c'è un case, un default o un'etichetta di
+    goto (non dentro una lambda)."""
+    if not isinstance(nodo, dict) or nodo.get("kind") == "LambdaExpr":
+        return False
+    if nodo.get("kind") in ETICHETTE:
+        return True
+    return any(etichette(parte) for parte in nodo.get("inner", []))
+
+
 def oggetti_json(testo):
     """L'albero filtrato è una serie di oggetti JSON uno dopo l'altro."""
     lettore = json.JSONDecoder()
@@ -114,7 +124,7 @@ class strumentatore:
         da, a = self.righe_di(nodo)
         self.inserisci(byte, f"puntatori_riga<{da}, {a}>(); ", ordine)
 
-    def registra(self, dichiarazioni, byte, fine_blocco):
+    def registra(self, dichiarazioni, byte, fine_blocco, saltabile=False):
         """Dopo la dichiarazione, fino alla fine del blocco."""
         for d in dichiarazioni:
             if d.get("kind") != "VarDecl" or not d.get("name") or \
@@ -132,6 +142,10 @@ class strumentatore:
             if re.search(r"\[(?!\d*\])[^\]]*\]", d["type"]["qualType"]):
                 self.locali[-1]["non_registrata"] = "un array di lunghezza variabile"
                 continue
+            if saltabile:
+                self.locali[-1]["non_registrata"] = \
+                    "un salto (un case, un goto) può arrivare oltre la sua dichiarazione"
+                continue
             self.id_locali[d["id"]] = numero
             self.inserisci(byte, f" auto puntatori_registrata_{numero} = "
                            f"puntatori_registra<decltype({d['name']})>({numero}, {d['name']});")
@@ -140,17 +154,22 @@ class strumentatore:
         """Un blocco { ... }: ogni istruzione annotata, ogni dichiarazione
         registrata."""
         fine_blocco = self.riga(self.fine_token(nodo) - 1)
-        for istruzione in nodo.get("inner", []):
-            self.istruzione(istruzione, fine_blocco)
+        istruzioni = nodo.get("inner", [])
+        for i, istruzione in enumerate(istruzioni):
+            # Un case o un'etichetta di goto più avanti nel blocco: un salto
+            # può arrivarci oltre la dichiarazione, e la registrazione (un
+            # oggetto) non si può saltare.
+            saltabile = any(etichette(dopo) for dopo in istruzioni[i + 1:])
+            self.istruzione(istruzione, fine_blocco, saltabile)
 
-    def istruzione(self, nodo, fine_blocco):
+    def istruzione(self, nodo, fine_blocco, saltabile=False):
         tipo = nodo["kind"]
         if tipo in ETICHETTE:
-            self.istruzione(nodo["inner"][-1], fine_blocco)
+            self.istruzione(nodo["inner"][-1], fine_blocco, saltabile)
             return
         self.annota_righe(nodo, self.inizio(nodo))
         if tipo == "DeclStmt":
-            self.registra(nodo.get("inner", []), self.fine(nodo), fine_blocco)
+            self.registra(nodo.get("inner", []), self.fine(nodo), fine_blocco, saltabile)
         self.dentro(nodo)
 
     def corpo(self, nodo, variabili, ciclo=None):

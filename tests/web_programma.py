@@ -145,6 +145,16 @@ CASI = {
                "'non disegnata: un array di lunghezza variabile'))"),
         premi("x"), vede("presa 1", PROMPT), premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
+    # Un case senza graffe e un goto in avanti oltre una dichiarazione: la
+    # variabile che un salto può scavalcare non si registra, e la vista lo
+    # dice.
+    "salti": [
+        vede("scelta 2", PROMPT, non=["doppio =", "mai ="]),
+        valuta("['doppio', 'mai'].every(nome => Array.from(document.querySelectorAll("
+               "'#memoria-in-parole tr')).some(r => r.cells[0].textContent === nome && "
+               "r.textContent.includes('un salto (un case, un goto)')))"),
+        premi("Invio"), FINE, vede(non=[FERMATO]),
+    ],
 }
 # Negli altri motori: un guasto, la lettura, il calcolo.
 IN_ALTRI_MOTORI = ["nullo", "leggi", "calcolo_lungo", "ciclo_infinito"]
