@@ -278,7 +278,10 @@ class strumentatore:
         if "*" not in tipo_puntatore or "(*)" in tipo_puntatore or self.da_macro(puntatore):
             return
         riga = self.riga(self.inizio(nodo))
-        self.avvolgi(puntatore, "puntatori_controlla(", f", {riga})")
+        # *p e p->campo con p nullo li ferma il controllo del compilatore;
+        # p[i] no: l'indirizzo letto non è zero.
+        nullo_altrove = "false" if tipo == "ArraySubscriptExpr" else "true"
+        self.avvolgi(puntatore, "puntatori_controlla(", f", {riga}, {nullo_altrove})")
 
     def prepara_lettura(self, nodo):
         """std::cin nella pagina: la riga si legge dal terminale prima che la

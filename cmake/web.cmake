@@ -47,6 +47,13 @@ endif()
 foreach(parte lezione console puntatori)
   target_compile_options(${parte} PRIVATE -fexceptions)
 endforeach()
+# Nel WebAssembly l'indirizzo 0 è memoria come un'altra, e *p con p nullo
+# non fermerebbe nulla: il compilatore controlla ogni dereferenziazione e
+# ogni divisione del file della lezione, in ogni sua funzione, e un
+# controllo che fallisce ferma il programma con la sua riga
+# (src/console_web.cpp). Solo la lezione: la libreria no.
+target_compile_options(lezione PRIVATE -fsanitize=null,integer-divide-by-zero
+  -fno-sanitize-recover=null,integer-divide-by-zero)
 target_link_options(puntatori PRIVATE -fexceptions -sASYNCIFY
   -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
   -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc

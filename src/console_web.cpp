@@ -47,7 +47,8 @@ EM_JS(void, segna_dove_riga, (const int *dove), { Module.puntatori.riga_in(dove)
 
 // Un controllo sulle dereferenziazioni della lezione è fallito: il
 // programma si ferma, come in un terminale per il segnale.
-EM_JS(void, ferma_per_guasto, (int tipo, int riga), { Module.puntatori.guasto(tipo, riga); });
+EM_JS(void, ferma_per_guasto, (const char *perche, int riga),
+      { Module.puntatori.guasto(UTF8ToString(perche), riga); });
 
 // Fino a quanti byte di una riga scritta sul terminale (a capo compreso).
 EM_ASYNC_JS(int, leggi_dal_terminale, (char *dove, int quanti),
@@ -191,8 +192,66 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola)
 
 void puntatori_guasto(int tipo, int riga)
 {
-    ferma_per_guasto(tipo, riga);
+    ferma_per_guasto(tipo == 1
+                         ? "un accesso attraverso un puntatore nullo (errore di segmentazione)"
+                         : "un accesso a memoria che non esiste (errore di segmentazione)",
+                     riga);
     // ferma_per_guasto non torna: lancia, e il programma si ferma.
+    __builtin_trap();
+}
+
+// I controlli che il compilatore mette su ogni dereferenziazione e su ogni
+// divisione del file della lezione, in ogni sua funzione
+// (-fsanitize=null,integer-divide-by-zero, cmake/web.cmake): chiamano
+// queste funzioni, con il file, la riga e la colonna. Sono le nostre, non la
+// libreria dei sanitizzatori: il programma si ferma come nel terminale.
+namespace {
+
+struct posizione_nel_sorgente {
+    const char *file;
+    std::uint32_t riga;
+    std::uint32_t colonna;
+};
+
+struct uso_di_un_puntatore {
+    posizione_nel_sorgente dove;
+    const void *tipo;
+    unsigned char allineamento;
+    unsigned char come;
+};
+
+struct divisione {
+    posizione_nel_sorgente dove;
+    const void *tipo;
+};
+
+} // namespace
+
+extern "C" [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(uso_di_un_puntatore *dati,
+                                                                   std::uintptr_t)
+{
+    // Come il compilatore dice l'uso: lettura, scrittura, riferimento, campo,
+    // metodo.
+    static const char *const usi[] = {
+        "una lettura attraverso un puntatore nullo (errore di segmentazione)",
+        "una scrittura attraverso un puntatore nullo (errore di segmentazione)",
+        "un riferimento a un puntatore nullo (errore di segmentazione)",
+        "un campo usato attraverso un puntatore nullo (errore di segmentazione)",
+        "un metodo chiamato attraverso un puntatore nullo (errore di segmentazione)",
+    };
+    const char *perche = dati->come < 5
+                             ? usi[dati->come]
+                             : "un accesso attraverso un puntatore nullo (errore di segmentazione)";
+    ferma_per_guasto(perche, static_cast<int>(dati->dove.riga));
+    __builtin_trap();
+}
+
+extern "C" [[noreturn]] void __ubsan_handle_divrem_overflow_abort(divisione *dati, std::uintptr_t,
+                                                                  std::uintptr_t divisore)
+{
+    ferma_per_guasto(divisore == 0 ? "una divisione intera per zero"
+                                   : "una divisione intera fuori dai limiti del tipo",
+                     static_cast<int>(dati->dove.riga));
     __builtin_trap();
 }
 

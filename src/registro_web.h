@@ -47,13 +47,16 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola);
 
 // Nel WebAssembly l'indirizzo 0 è memoria come un'altra: *p con p nullo
 // leggerebbe e scriverebbe senza errori, e la lezione insegnerebbe il
-// contrario del vero. Ogni dereferenziazione della lezione passa di qui. I
-// primi 1024 byte non sono di nessuno: un campo di una struct puntata da
-// un puntatore nullo ci cade dentro.
-template <typename T> inline T *puntatori_controlla(T *puntatore, int riga)
+// contrario del vero. Il compilatore controlla che p non sia nullo proprio
+// dove si usa (cmake/web.cmake); qui, sulle dereferenziazioni di main, si
+// controlla anche il resto: p[i] con p nullo, un indirizzo appena sopra lo
+// zero, uno oltre la memoria. I primi 1024 byte non sono di nessuno.
+// nullo_altrove: di p nullo si accorge già il compilatore, che sa dire se
+// è una lettura o una scrittura.
+template <typename T> inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove)
 {
     const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
-    if (indirizzo < 1024u)
+    if (indirizzo < 1024u && !(indirizzo == 0 && nullo_altrove))
         puntatori_guasto(1, riga);
     if (indirizzo >= static_cast<std::uint64_t>(__builtin_wasm_memory_size(0)) * 65536u)
         puntatori_guasto(2, riga);

@@ -74,8 +74,15 @@ CASI = {
     "nullo": [
         vede("p non punta a niente", PROMPT), premi("x"),
         vede("scrivo attraverso p", fermato(
-            "un accesso attraverso un puntatore nullo (errore di segmentazione)", 15),
+            "una scrittura attraverso un puntatore nullo (errore di segmentazione)", 15),
             non=["*p = 5"]),
+        FINE,
+    ],
+    # In una funzione, non in main: la riga della funzione.
+    "nullo_in_funzione": [
+        vede("la lista è vuota", fermato(
+            "un campo usato attraverso un puntatore nullo (errore di segmentazione)",
+            15), non=["primo valore"]),
         FINE,
     ],
     "divisione": [
@@ -157,7 +164,7 @@ CASI = {
     ],
 }
 # Negli altri motori: un guasto, la lettura, il calcolo.
-IN_ALTRI_MOTORI = ["nullo", "leggi", "calcolo_lungo", "ciclo_infinito"]
+IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "leggi", "calcolo_lungo", "ciclo_infinito"]
 
 
 class prova_programma:

@@ -191,10 +191,8 @@
     },
     // Un controllo sulle dereferenziazioni della lezione: il programma si
     // ferma qui, come in un terminale si fermerebbe per il segnale.
-    guasto: function (tipo, riga) {
-      const perche = tipo === 1 ? "un accesso attraverso un puntatore nullo"
-        : "un accesso a memoria che non esiste";
-      throw { puntatori_guasto: true, motivo: perche + " (errore di segmentazione)", riga: riga };
+    guasto: function (perche, riga) {
+      throw { puntatori_guasto: true, motivo: perche, riga: riga };
     },
     finita: function () {
       chiudi({ tipo: "fine", stato: 0 });
