@@ -147,7 +147,7 @@ void puntatori_ogni_tanto() noexcept
     manda_testo_fermo();
 }
 
-void puntatori_segna_righe(int da, int a)
+void puntatori_segna_righe(int da, int a) noexcept
 {
     auto &righe = righe_eseguite();
     // Un ciclo ripete le stesse righe: basta saperle una volta.
@@ -159,7 +159,7 @@ void puntatori_segna_righe(int da, int a)
 }
 
 puntatori_registrata::puntatori_registrata(int numero, const void *indirizzo,
-                                           std::size_t dimensione, const char *descrizione)
+                                           std::size_t dimensione, const char *descrizione) noexcept
     : numero(numero)
 {
     vive().push_back({static_cast<std::uint32_t>(numero), numero_di(indirizzo),
@@ -177,7 +177,7 @@ puntatori_registrata::~puntatori_registrata()
         v.erase(std::next(trovata).base());
 }
 
-std::istream &puntatori_leggendo(std::istream &flusso, bool parola)
+std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
 {
     if (flusso.rdbuf() == &preparata.ingresso && flusso.good()) {
         // La domanda si vede prima che lo studente risponda.
@@ -190,7 +190,7 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola)
     return flusso;
 }
 
-void puntatori_guasto(int tipo, int riga)
+void puntatori_guasto(int tipo, int riga) noexcept
 {
     ferma_per_guasto(tipo == 1
                          ? "un accesso attraverso un puntatore nullo (errore di segmentazione)"

@@ -12,7 +12,7 @@
 #include <type_traits>
 
 // Le righe da..a di main eseguite dalla pausa prima, per la pagina.
-void puntatori_segna_righe(int da, int a);
+void puntatori_segna_righe(int da, int a) noexcept;
 // Quante pause ha fatto la lezione, e la riga che sta eseguendo: se il
 // programma si ferma, la pagina dice dove.
 extern unsigned puntatori_pause;
@@ -39,11 +39,11 @@ template <int da, int a> [[gnu::always_inline]] inline void puntatori_riga() noe
 
 // Prima che la lezione legga da std::cin: le righe che servono si leggono
 // dal terminale (parola: la lettura salta gli spazi, come cin >> n).
-std::istream &puntatori_leggendo(std::istream &flusso, bool parola);
+std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept;
 
 // Il programma si ferma (tipo 1: un puntatore nullo, 2: memoria che non
 // esiste) alla riga data, come un programma nel terminale per il segnale.
-[[noreturn]] void puntatori_guasto(int tipo, int riga);
+[[noreturn]] void puntatori_guasto(int tipo, int riga) noexcept;
 
 // Nel WebAssembly l'indirizzo 0 è memoria come un'altra: *p con p nullo
 // leggerebbe e scriverebbe senza errori, e la lezione insegnerebbe il
@@ -53,7 +53,8 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola);
 // zero, uno oltre la memoria. I primi 1024 byte non sono di nessuno.
 // nullo_altrove: di p nullo si accorge già il compilatore, che sa dire se
 // è una lettura o una scrittura.
-template <typename T> inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove)
+template <typename T>
+inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove) noexcept
 {
     const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
     if (indirizzo < 1024u && !(indirizzo == 0 && nullo_altrove))
@@ -91,11 +92,14 @@ template <typename T> std::string puntatori_descrizione()
 }
 
 // Una variabile di main, viva da quando la si registra a quando finisce il
-// suo blocco (e questo oggetto con lei).
+// suo blocco (e questo oggetto con lei). Niente qui lancia eccezioni: con le
+// eccezioni di JavaScript ogni chiamata che potrebbe lanciarne, dentro un
+// blocco con oggetti da distruggere, passa da JavaScript, e un ciclo di
+// milioni di giri lo sentirebbe.
 class puntatori_registrata {
   public:
     puntatori_registrata(int numero, const void *indirizzo, std::size_t dimensione,
-                         const char *descrizione);
+                         const char *descrizione) noexcept;
     ~puntatori_registrata();
     puntatori_registrata(const puntatori_registrata &) = delete;
     puntatori_registrata &operator=(const puntatori_registrata &) = delete;
@@ -104,7 +108,8 @@ class puntatori_registrata {
     int numero;
 };
 
-template <typename D, typename T> puntatori_registrata puntatori_registra(int numero, T &variabile)
+template <typename D, typename T>
+puntatori_registrata puntatori_registra(int numero, T &variabile) noexcept
 {
     static const std::string descrizione = puntatori_descrizione<D>();
     // Di un riferimento non si leggono i byte: sono quelli di un'altra.
