@@ -395,6 +395,11 @@ def main():
     with open(copia, "wb") as file:
         file.write(b'#include "registro_web.h"\n#line 1 "' + nome.encode("utf-8") + b'"\n')
         file.write(s.copia())
+        # Un posto per ogni variabile di main, dopo la lezione: le sue righe
+        # restano quelle del file.
+        quante = len(s.locali)
+        file.write(f"\npuntatori_viva puntatori_vive[{max(quante, 1)}];\n"
+                   f"extern const int puntatori_quante_vive = {quante};\n".encode("utf-8"))
     with open(dati, "w", encoding="utf-8") as file:
         json.dump({"locali": s.locali, "dereferenziazioni": s.dereferenziazioni}, file,
                   ensure_ascii=True)

@@ -109,28 +109,20 @@ struct preparazione {
 };
 preparazione preparata;
 
-struct viva {
-    std::uint32_t numero;
-    std::uint32_t indirizzo;
-    std::uint32_t dimensione;
-    std::uint32_t descrizione;
-};
-
 std::vector<int> &righe_eseguite()
 {
     static std::vector<int> righe;
     return righe;
 }
 
-std::vector<viva> &vive()
+// Le variabili vive adesso, in fila per la pagina.
+std::vector<puntatori_viva> vive()
 {
-    static std::vector<viva> variabili;
+    std::vector<puntatori_viva> variabili;
+    for (int i = 0; i < puntatori_quante_vive; i++)
+        if (puntatori_vive[i].descrizione != 0)
+            variabili.push_back(puntatori_vive[i]);
     return variabili;
-}
-
-std::uint32_t numero_di(const void *p)
-{
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p));
 }
 
 } // namespace
@@ -156,25 +148,6 @@ void puntatori_segna_righe(int da, int a) noexcept
             return;
     righe.push_back(da);
     righe.push_back(a);
-}
-
-puntatori_registrata::puntatori_registrata(int numero, const void *indirizzo,
-                                           std::size_t dimensione, const char *descrizione) noexcept
-    : numero(numero)
-{
-    vive().push_back({static_cast<std::uint32_t>(numero), numero_di(indirizzo),
-                      static_cast<std::uint32_t>(dimensione), numero_di(descrizione)});
-}
-
-puntatori_registrata::~puntatori_registrata()
-{
-    // I blocchi finiscono nell'ordine inverso: la più recente con quel numero.
-    auto &v = vive();
-    const auto trovata = std::find_if(v.rbegin(), v.rend(), [this](const viva &x) {
-        return x.numero == static_cast<std::uint32_t>(numero);
-    });
-    if (trovata != v.rend())
-        v.erase(std::next(trovata).base());
 }
 
 std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
@@ -280,7 +253,7 @@ void attendi_tasto(void (*invito)())
 {
     invito();
     const auto &righe = righe_eseguite();
-    const auto &variabili = vive();
+    const auto variabili = vive();
     manda_fotografia(righe.data(), static_cast<int>(righe.size() / 2),
                      reinterpret_cast<const std::uint32_t *>(variabili.data()),
                      static_cast<int>(variabili.size()));

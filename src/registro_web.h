@@ -91,21 +91,47 @@ template <typename T> std::string puntatori_descrizione()
         return "?";
 }
 
+// Una variabile di main viva: il suo numero, dove sta, quanti byte, e la
+// sua descrizione (una stringa C; 0 se il posto è vuoto). La copia annotata
+// della lezione ha un posto per ogni variabile di main
+// (cmake/strumenta_lezione.py); la pagina ne legge i byte a ogni pausa.
+struct puntatori_viva {
+    std::uint32_t numero;
+    std::uint32_t indirizzo;
+    std::uint32_t dimensione;
+    std::uint32_t descrizione;
+};
+extern puntatori_viva puntatori_vive[];
+extern const int puntatori_quante_vive;
+
 // Una variabile di main, viva da quando la si registra a quando finisce il
-// suo blocco (e questo oggetto con lei). Niente qui lancia eccezioni: con le
+// suo blocco (e questo oggetto con lei). Registrarla e dimenticarla sono
+// due scritture nella tabella: un ciclo di milioni di giri con una
+// variabile dentro non le sente. Niente qui lancia eccezioni: con le
 // eccezioni di JavaScript ogni chiamata che potrebbe lanciarne, dentro un
-// blocco con oggetti da distruggere, passa da JavaScript, e un ciclo di
-// milioni di giri lo sentirebbe.
+// blocco con oggetti da distruggere, passa da JavaScript.
 class puntatori_registrata {
   public:
     puntatori_registrata(int numero, const void *indirizzo, std::size_t dimensione,
-                         const char *descrizione) noexcept;
-    ~puntatori_registrata();
+                         const char *descrizione) noexcept
+        : posto(puntatori_vive[numero]), prima(posto)
+    {
+        posto = {static_cast<std::uint32_t>(numero),
+                 static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo)),
+                 static_cast<std::uint32_t>(dimensione),
+                 static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(descrizione))};
+    }
+    // Torna com'era: vuoto, o la stessa variabile di una chiamata più fuori.
+    ~puntatori_registrata()
+    {
+        posto = prima;
+    }
     puntatori_registrata(const puntatori_registrata &) = delete;
     puntatori_registrata &operator=(const puntatori_registrata &) = delete;
 
   private:
-    int numero;
+    puntatori_viva &posto;
+    puntatori_viva prima;
 };
 
 template <typename D, typename T>
