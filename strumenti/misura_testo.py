@@ -35,9 +35,12 @@ MESSAGGIO = b"Premere un tasto per continuare . . . "
 LEZIONE = os.path.join(RADICE, "tests", "lezioni", "diecimila.cpp")
 
 
-def nel_terminale(cartella, volte):
-    programma = os.path.join(cartella, "diecimila")
-    subprocess.run(["g++", "-std=c++17", "-O2", "-I", os.path.join(RADICE, "src"), LEZIONE,
+def nel_terminale(cartella, volte, lezione=LEZIONE, ottimizzazione="-O2"):
+    """Dal tasto della prima pausa al messaggio della seconda, in uno
+    pseudo-terminale, in millisecondi."""
+    programma = os.path.join(cartella, os.path.basename(lezione) + ottimizzazione)
+    subprocess.run(["g++", "-std=c++17", ottimizzazione, "-I", os.path.join(RADICE, "src"),
+                    lezione,
                     *(os.path.join(RADICE, "src", f) for f in
                       ("console_comune.cpp", "console_posix.cpp", "tasto.cpp")),
                     "-o", programma], check=True)
@@ -108,6 +111,25 @@ SOLO_XTERM = """(async () => {
 })()"""
 
 
+def dal_tasto_alla_pausa(browser, pagina):
+    """Apre la pagina; alla prima pausa un tasto; i millisecondi dal keydown
+    alla pausa dopo, presi dalla pagina stessa."""
+    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA})
+    browser.vai("file://" + pagina)
+    limite = time.monotonic() + 30
+    while browser.valuta("window.__pause.length") != 1:
+        if time.monotonic() > limite:
+            raise RuntimeError("la prima pausa non arriva")
+        time.sleep(0.02)
+    time.sleep(0.3)
+    premi(browser, "x")
+    while browser.valuta("window.__pause.length") != 2:
+        if time.monotonic() > limite + 60:
+            raise RuntimeError("la seconda pausa non arriva")
+        time.sleep(0.02)
+    return browser.valuta("window.__pause[1] - window.__tasto")
+
+
 def nella_pagina(cartella, volte):
     compila_lezioni(RADICE, cartella, ["diecimila"])
     pagina = os.path.join(cartella, "diecimila.html")
@@ -115,20 +137,7 @@ def nella_pagina(cartella, volte):
     with chromium() as browser:
         for _ in range(volte + 1):
             browser.nuova_scheda()
-            browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA})
-            browser.vai("file://" + pagina)
-            limite = time.monotonic() + 30
-            while browser.valuta("window.__pause.length") != 1:
-                if time.monotonic() > limite:
-                    raise RuntimeError("la prima pausa non arriva")
-                time.sleep(0.02)
-            time.sleep(0.3)
-            premi(browser, "x")
-            while browser.valuta("window.__pause.length") != 2:
-                if time.monotonic() > limite + 30:
-                    raise RuntimeError("la seconda pausa non arriva")
-                time.sleep(0.02)
-            tempi.append(browser.valuta("window.__pause[1] - window.__tasto"))
+            tempi.append(dal_tasto_alla_pausa(browser, pagina))
             solo = browser.invia("Runtime.evaluate", {"expression": SOLO_XTERM,
                                                       "awaitPromise": True,
                                                       "returnByValue": True})
