@@ -112,6 +112,9 @@ def main():
     argomenti.add_argument("--cartella", default=os.path.join(RADICE, "build-web"))
     argomenti.add_argument("--volte", type=int, default=10)
     argomenti.add_argument("--fotografia")
+    argomenti.add_argument("--senza-vista",
+                           help="la cartella di una build con -DPUNTATORI_VISTA=OFF: anche "
+                           "la pagina senza annotazioni, la base del costo della vista")
     a = argomenti.parse_args()
 
     vera_originale = os.path.join(a.cartella, "puntatori.html")
@@ -120,18 +123,23 @@ def main():
         vera = shutil.copy(vera_originale, cartella)
         pavimento = os.path.join(cartella, "pavimento.html")
         pagina_pavimento(pavimento)
-        dimensioni = {"puntatori.html": os.path.getsize(vera),
-                      "pavimento": os.path.getsize(pavimento)}
-        print(f"dimensione del pavimento: {dimensioni['pavimento']} byte; "
-              f"rapporto {dimensioni['puntatori.html'] / dimensioni['pavimento']:.2f}x")
-        tempi = {"puntatori.html": [], "pavimento": []}
+        pagine = {"puntatori.html": vera, "pavimento": pavimento}
+        if a.senza_vista:
+            pagine["senza vista"] = shutil.copy(
+                os.path.join(a.senza_vista, "puntatori.html"),
+                os.path.join(cartella, "senza-vista.html"))
+        for nome, pagina in pagine.items():
+            dimensione = os.path.getsize(pagina)
+            print(f"dimensione, {nome}: {dimensione} byte; "
+                  f"rapporto col pavimento {dimensione / os.path.getsize(pavimento):.2f}x")
+        tempi = {nome: [] for nome in pagine}
         with chromium() as browser:
             # Una prima apertura per parte, che non si conta: scalda il browser.
-            for pagina in (vera, pavimento):
+            for pagina in pagine.values():
                 tempo_primo_messaggio(browser, pagina)
             for _ in range(a.volte):
-                tempi["puntatori.html"].append(tempo_primo_messaggio(browser, vera))
-                tempi["pavimento"].append(tempo_primo_messaggio(browser, pavimento))
+                for nome, pagina in pagine.items():
+                    tempi[nome].append(tempo_primo_messaggio(browser, pagina))
             if a.fotografia:
                 apri_misurando(browser, vera)
                 while not isinstance(browser.valuta("window.__prima_pausa"), (int, float)):
