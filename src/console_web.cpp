@@ -249,14 +249,31 @@ void pulisci_schermo()
 
 void leggi_un_byte() {}
 
-void attendi_tasto(void (*invito)())
+namespace {
+
+// Le righe eseguite dalla pausa prima e le variabili vive adesso.
+void fotografia_adesso()
 {
-    invito();
     const auto &righe = righe_eseguite();
     const auto variabili = vive();
     manda_fotografia(righe.data(), static_cast<int>(righe.size() / 2),
                      reinterpret_cast<const std::uint32_t *>(variabili.data()),
                      static_cast<int>(variabili.size()));
+}
+
+} // namespace
+
+// Il programma si è fermato (un guasto, un abort, un'eccezione): la pagina
+// mostra la memoria e le righe di quel momento, non quelle della pausa prima.
+extern "C" EMSCRIPTEN_KEEPALIVE void puntatori_fotografia_finale()
+{
+    fotografia_adesso();
+}
+
+void attendi_tasto(void (*invito)())
+{
+    invito();
+    fotografia_adesso();
     righe_eseguite().clear();
     ++puntatori_pause;
     aspetta_tasto();

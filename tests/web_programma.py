@@ -79,11 +79,16 @@ CASI = {
         FINE,
     ],
     # In una funzione, non in main: la riga della funzione.
+    # La vista mostra la memoria di quando si è fermato, non "non ancora
+    # dichiarata".
     "nullo_in_funzione": [
         vede("la lista è vuota", fermato(
             "un campo usato attraverso un puntatore nullo (errore di segmentazione)",
             15), non=["primo valore"]),
         FINE,
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'lista' && "
+               "r.cells[3].textContent === '0 (puntatore nullo)')"),
     ],
     "divisione": [
         vede("divido 10 per 0", fermato("una divisione intera per zero", 12),
@@ -94,6 +99,9 @@ CASI = {
         vede("controllo p", fermato("assert(p != NULL) è falsa", 13),
              non=["p va bene"]),
         FINE,
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'p' && "
+               "r.cells[3].textContent === '0 (puntatore nullo)')"),
     ],
     "uscita_exit": [
         vede("prima schermata"), premi("x"), vede("ultima schermata", PROMPT), premi("Invio"),

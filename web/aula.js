@@ -530,6 +530,10 @@
     parola = "";
     disegna({ righe: [], variabili: [] });
   });
+  // Il programma si è fermato: la memoria e le righe di quel momento.
+  window.lezione.ascolta("fine", function (fine) {
+    if (fine.fotografia) disegna(fine.fotografia);
+  });
   window.lezione.ascolta("pausa", function (foto) {
     pause++;
     numero_schermata.textContent = "\u2014 schermata " + pause;

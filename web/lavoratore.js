@@ -11,7 +11,8 @@
 //              le variabili vive coi loro byte;
 //   "leggi"    la lezione legge una riga (std::cin);
 //   "fine"     main è tornato, o exit() (stato);
-//   "fermata"  il programma si è fermato come in un terminale (motivo, riga).
+//   "fermata"  il programma si è fermato come in un terminale (motivo, riga,
+//              e la fotografia di quel momento).
 // Dalla pagina riceve "tasto" (la pausa finisce) e "riga" (testo letto).
 "use strict";
 
@@ -32,6 +33,8 @@
   // Dove il programma tiene la riga che sta eseguendo (src/console_web.cpp).
   let dove_riga = 0;
   let perche_abort = null;
+  // L'ultima fotografia del programma (web/lezione.js la descrive).
+  let fotografia = null;
 
   function manda_testo() {
     if (uscita.length === 0) return;
@@ -84,6 +87,18 @@
     return ["un errore inatteso: " + testo, riga];
   }
 
+  // La memoria quando il programma si è fermato: il WebAssembly, dopo una
+  // trappola, si legge ancora.
+  function fotografia_finale() {
+    try {
+      fotografia = null;
+      programma._puntatori_fotografia_finale();
+      return fotografia;
+    } catch {
+      return null;
+    }
+  }
+
   function chiudi(messaggio) {
     if (chiusa) return;
     manda_testo();
@@ -103,12 +118,9 @@
       if (!in_attesa) chiudi({ tipo: "fine", stato: errore.status });
       return;
     }
-    if (errore && errore.puntatori_guasto) {
-      chiudi({ tipo: "fermata", motivo: errore.motivo, riga: errore.riga });
-      return;
-    }
-    const [perche, riga] = motivo(errore);
-    chiudi({ tipo: "fermata", motivo: perche, riga: riga });
+    const [perche, riga] = errore && errore.puntatori_guasto ? [errore.motivo, errore.riga]
+      : motivo(errore);
+    chiudi({ tipo: "fermata", motivo: perche, riga: riga, fotografia: fotografia_finale() });
   }
   self.addEventListener("unhandledrejection", function (evento) {
     evento.preventDefault();
@@ -159,7 +171,6 @@
     });
   }
 
-  let fotografia = null;
   const puntatori = {
     pulisci: function () {
       manda_testo();

@@ -16,7 +16,8 @@
 //             coi loro byte ({variabili: [{numero, indirizzo, descrizione,
 //             byte}, ...]});
 //   "fine"    la lezione è finita: main è tornato, exit(), o il programma
-//             si è fermato ({motivo, riga} in quel caso);
+//             si è fermato ({motivo, riga, fotografia} in quel caso: la
+//             memoria e le righe eseguite di quel momento);
 //   "inizio"  la lezione comincia (anche di nuovo, con Ricomincia);
 //   "dispensa" la lezione intera, da stampare: per ogni pausa quel che il
 //             terminale mostra ({testo}) e la fotografia ({fotografia}).
@@ -472,7 +473,8 @@ window.lezione = (function () {
       fine_lezione.classList.add("visibile");
       ricomincia.focus({ preventScroll: true });
       ricomincia.scrollIntoView({ block: "nearest" });
-      avvisa("fine", m.tipo === "fine" ? {} : { motivo: perche, riga: m.riga || 0 });
+      avvisa("fine", m.tipo === "fine" ? {}
+        : { motivo: perche, riga: m.riga || 0, fotografia: m.fotografia || null });
     },
   };
 
@@ -584,7 +586,10 @@ window.lezione = (function () {
       leggi: function () {
         chiudi("Qui la lezione legge quel che scrive lo studente: la dispensa si ferma.");
       },
-      finita: function (m) { chiudi(riga_di_fermata(m).replace(/\r\n/g, "\n")); },
+      finita: function (m) {
+        if (m.fotografia) foto = m.fotografia;
+        chiudi(riga_di_fermata(m).replace(/\r\n/g, "\n"));
+      },
     });
     // Ferma ferma anche lei: fa lo stesso calcolo senza fine.
     dispensa_da_fermare = function () {
