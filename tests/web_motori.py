@@ -33,6 +33,12 @@ from web_chromium import prova_pagina  # noqa: E402
 TASTI = [("freccia giù", "\ue015"), ("F5", "\ue035"), ("Pag giù", "\ue00f"),
          ("Inizio", "\ue011"), ("è", "è"), ("Spazio", " "), ("x", "x")]
 INVIO = ("Invio", "\ue007")
+TAB, MAIUSC = "\ue004", "\ue008"
+
+
+def azioni_tasti(tasti):
+    return ([{"type": "keyDown", "value": t} for t in tasti] +
+            [{"type": "keyUp", "value": t} for t in reversed(tasti)])
 
 
 def porta_libera():
@@ -103,9 +109,12 @@ class firefox:
             "context": self.contesto, "viewport": {"width": larghezza, "height": altezza}})
 
     def premi(self, tasto):
+        self.premi_insieme([tasto])
+
+    def premi_insieme(self, tasti):
+        """Giù uno dopo l'altro, su al contrario: Maiusc+Tab è [MAIUSC, TAB]."""
         self.comando("input.performActions", {"context": self.contesto, "actions": [
-            {"type": "key", "id": "tastiera",
-             "actions": [{"type": "keyDown", "value": tasto}, {"type": "keyUp", "value": tasto}]}]})
+            {"type": "key", "id": "tastiera", "actions": azioni_tasti(tasti)}]})
 
     def chiudi(self):
         try:
@@ -168,9 +177,11 @@ class webkit:
                        {"width": larghezza, "height": altezza})
 
     def premi(self, tasto):
+        self.premi_insieme([tasto])
+
+    def premi_insieme(self, tasti):
         self.richiesta("POST", self.sessione + "/actions", {"actions": [
-            {"type": "key", "id": "tastiera",
-             "actions": [{"type": "keyDown", "value": tasto}, {"type": "keyUp", "value": tasto}]}]})
+            {"type": "key", "id": "tastiera", "actions": azioni_tasti(tasti)}]})
 
     def chiudi(self):
         try:
@@ -188,6 +199,17 @@ class prova_motore(prova_pagina):
 
     def esegui(self):
         self.apri()
+        # Tab e Maiusc+Tab passano tra i controlli e non contano, con i tasti
+        # veri del motore (WebKit dà a Maiusc+Tab il tasto "Unidentified").
+        if not self.attendi_schermata(1):
+            self.errore("la prima schermata non arriva")
+            return
+        for tasti in ([TAB], [MAIUSC, TAB], [MAIUSC, TAB]):
+            self.b.premi_insieme(tasti)
+        time.sleep(0.5)
+        if self.schermata_numero() != 1:
+            self.errore(f"Tab e Maiusc+Tab hanno cambiato schermata: {self.schermata_numero()}")
+            return
         ultima = len(self.attese)
         tasti = [TASTI[i % len(TASTI)] for i in range(ultima - 1)] + [INVIO]
         for numero, (nome, tasto) in enumerate(tasti, start=1):

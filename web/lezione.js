@@ -245,7 +245,11 @@ window.lezione = (function () {
   //                o un modificatore da solo: né trattenuto né contato;
   //   "ripetuto"   un tasto tenuto giù che si ripete: non conta.
   function che_tasto(evento) {
-    if (modificatori.has(evento.key) || evento.key === "Tab") return "browser";
+    // WebKit dà a Maiusc+Tab il tasto "Unidentified": si guarda anche il
+    // tasto fisico.
+    if (modificatori.has(evento.key) || evento.key === "Tab" || evento.code === "Tab") {
+      return "browser";
+    }
     if (evento.repeat) return "ripetuto";
     if (porta_via(evento)) return "tasto";
     // AltGr (Ctrl+Alt su Windows) scrive un carattere: è un tasto.
