@@ -107,17 +107,45 @@ def compila(sorgenti, cartella, *opzioni):
         raise SystemExit(f"la pagina è di {dimensione} byte, più di 1 MB")
 
 
+# Quel che sente un lettore di schermo: la regione della pagina, e quella di
+# xterm.js, che deve tacere.
+ANNUNCIO = ("[document.getElementById('annuncio').textContent, "
+            "!!document.querySelector('.xterm .live-region[aria-live]')]")
+
+
+def spazi_uniti(testo):
+    return " ".join(INDIRIZZO.sub(INDIRIZZO_ATTESO, testo).split())
+
+
 class prova_pagina:
     def __init__(self, browser, pagina, lezione):
         self.b = browser
         self.pagina = pagina
         self.attese = [righe_attese(s) for s in schermate(lezione)]
+        self.annunci = [spazi_uniti(s + MESSAGGIO) for s in schermate(lezione)]
         self.ultima = len(self.attese)
         self.errori = []
         self.caricamenti = 0
 
     def errore(self, testo):
         self.errori.append(testo)
+
+    def controlla_annuncio(self, numero):
+        """Un lettore di schermo sente la schermata intera, e nient'altro;
+        alla fine, anche che la lezione è finita."""
+        atteso = self.annunci[numero - 1] if numero else "La lezione è finita."
+        limite = time.monotonic() + 10
+        while True:
+            sentito, parla_xterm = self.b.valuta(ANNUNCIO)
+            sentito = spazi_uniti(sentito)
+            if sentito == atteso and not parla_xterm:
+                return
+            if time.monotonic() > limite:
+                self.errore(f"il lettore di schermo alla schermata {numero or 'finale'} sente:\n"
+                            f"  {sentito!r}\natteso\n  {atteso!r}"
+                            f"{'; e parla anche xterm.js' if parla_xterm else ''}")
+                return
+            time.sleep(0.05)
 
     def righe(self):
         righe = self.b.valuta(LEGGI_RIGHE) or []
@@ -191,6 +219,7 @@ class prova_pagina:
         # si chiude con Invio, il tasto che premono quasi tutti.
         tasti = ["freccia giù", "F5", "Pag giù", "Inizio", "è", "Spazio", "x"]
         tasti = [tasti[i % len(tasti)] for i in range(self.ultima - 1)] + ["Invio"]
+        self.controlla_annuncio(1)
         for numero, nome in enumerate(tasti, start=1):
             self.premi(nome)
             if nome in del_browser and self.b.valuta("window.trattenuto") is not True:
@@ -198,12 +227,15 @@ class prova_pagina:
             if numero < self.ultima and not self.attendi_schermata(numero + 1):
                 self.errore(f"dopo {nome} alla pausa {numero}")
                 return
+            if numero < self.ultima:
+                self.controlla_annuncio(numero + 1)
         if self.b.valuta("window.scrollY") != 0:
             self.errore("la pagina è scorsa")
 
         # La fine: l'ultima schermata resta, una riga fuori dal terminale lo dice.
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo l'ultimo tasto")
+        self.controlla_annuncio(0)
         righe = self.righe()
         if righe != self.attese[-1]:
             self.errore("l'ultima schermata non è rimasta:\n" + "\n".join(righe))

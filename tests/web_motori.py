@@ -4,7 +4,8 @@ in una cartella vuota (file://): Firefox (firefox-esr, guidato con WebDriver
 BiDi, il server che ha dentro) e WebKit, il motore di Safari e di ogni iPad
 (WebKitGTK, guidato con WebKitWebDriver, sotto Xvfb).
 
-Prove (--prova firefox o webkit): ogni schermata esatta, una per tasto
+Prove (--prova firefox o webkit): Tab e Maiusc+Tab non contano; ogni
+schermata esatta, una per tasto, e quel che ne sente un lettore di schermo
 (freccia, F5, Pag giù, Inizio, è, Spazio, una lettera), nessuna saltata;
 l'ultima pausa chiusa con Invio: l'ultima schermata resta, la riga di fine
 si vede e Ricomincia ha la tastiera. La vista accanto al terminale la prova
@@ -212,13 +213,17 @@ class prova_motore(prova_pagina):
             return
         ultima = len(self.attese)
         tasti = [TASTI[i % len(TASTI)] for i in range(ultima - 1)] + [INVIO]
+        self.controlla_annuncio(1)
         for numero, (nome, tasto) in enumerate(tasti, start=1):
             self.b.premi(tasto)
             if numero < ultima and not self.attendi_schermata(numero + 1):
                 self.errore(f"dopo {nome} alla pausa {numero}")
                 return
+            if numero < ultima:
+                self.controlla_annuncio(numero + 1)
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo l'ultimo tasto")
+        self.controlla_annuncio(0)
         if self.schermata_numero() != ultima:
             self.errore("l'ultima schermata non è rimasta")
         if self.b.valuta("document.activeElement.id") != "ricomincia":

@@ -74,7 +74,6 @@ window.lezione = (function () {
 
   // Le parole del terminale per i lettori di schermo, in italiano.
   Terminal.strings.promptLabel = "Terminale della lezione";
-  Terminal.strings.tooMuchOutput = "Troppo testo da leggere";
 
   const COLONNE = 80;
   const RIGHE = 25;
@@ -104,6 +103,24 @@ window.lezione = (function () {
   const ferma = document.getElementById("ferma");
   terminale.open(riquadro);
   terminale.focus();
+
+  // Per i lettori di schermo ogni schermata si legge intera, una volta,
+  // quando la lezione aspetta il tasto. La regione di xterm.js si svuota
+  // solo con i suoi tasti, che qui la pagina conta da sé: le righe si
+  // accumulerebbero fino al suo "troppo testo", e poi silenzio. Tace.
+  const regione_xterm = riquadro.querySelector(".live-region");
+  if (regione_xterm) {
+    regione_xterm.removeAttribute("aria-live");
+    regione_xterm.setAttribute("aria-hidden", "true");
+  }
+  const annuncio = document.getElementById("annuncio");
+  const decodifica_annuncio = new TextDecoder();
+  // Il testo della schermata, e quello non ancora annunciato.
+  let testo_schermata = "";
+  let da_annunciare = "";
+  function annuncia(testo) {
+    annuncio.textContent = testo.replace(/\s+/g, " ").trim();
+  }
 
   // Il carattere segue la finestra: le 80 colonne e le 25 righe intere,
   // senza scorrere, dove si può; più stretto di così la pagina scorre dal
@@ -446,21 +463,33 @@ window.lezione = (function () {
     interrotta: non_parte,
     testo: function (byte) {
       terminale.write(byte);
+      const testo = decodifica_annuncio.decode(byte, { stream: true });
+      testo_schermata += testo;
+      da_annunciare += testo;
       avvisa("testo", byte);
     },
     pulisci: function () {
       terminale.write("\x1b[H\x1b[2J\x1b[3J");
+      testo_schermata = "";
+      da_annunciare = "";
       avvisa("pulito");
     },
     pausa: function (dati) {
       lavora(false);
+      const schermata = testo_schermata;
+      da_annunciare = "";
       // Quando il messaggio è davvero sul terminale.
-      terminale.write("", function () { avvisa("pausa", dati); });
+      terminale.write("", function () {
+        annuncia(schermata);
+        avvisa("pausa", dati);
+      });
       in_pausa = true;
       consegna_tasto();
     },
     leggi: function () {
       lavora(false);
+      annuncia(testo_schermata);
+      da_annunciare = "";
       riga_letta = "";
     },
     // main è tornato, o il programma si è fermato. L'ultima schermata resta;
@@ -470,6 +499,9 @@ window.lezione = (function () {
       lavora(false);
       const perche = riga_di_fermata(m);
       if (perche) terminale.write("\r\n" + perche + "\r\n");
+      // Quel che non si è ancora sentito, perché si è fermato, e la fine.
+      annuncia(da_annunciare + " " + perche + " " + fine_lezione.firstChild.textContent);
+      da_annunciare = "";
       finita = true;
       riga_letta = null;
       in_pausa = false;
@@ -491,6 +523,9 @@ window.lezione = (function () {
     in_pausa = false;
     riga_letta = null;
     fine_lezione.classList.remove("visibile");
+    testo_schermata = "";
+    da_annunciare = "";
+    annuncio.textContent = "";
     terminale.reset();
     terminale.focus();
     avvisa("inizio");
