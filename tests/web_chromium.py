@@ -188,8 +188,10 @@ class prova_pagina:
     def premi(self, nome, modificatori=0):
         premi(self.b, nome, modificatori)
 
-    def tocca(self):
-        centro = self.b.valuta("(() => { const r = document.getElementById('terminale')"
+    def tocca(self, selettore="#terminale"):
+        """Un dito, breve e fermo, al centro di quel che il selettore trova
+        (anche se non si vede ancora: il dito cade su quel che c'è sotto)."""
+        centro = self.b.valuta(f"(() => {{ const r = document.querySelector('{selettore}')"
                                ".getBoundingClientRect(); return [r.x + r.width / 2, "
                                "r.y + r.height / 2]; })()")
         punto = [{"x": centro[0], "y": centro[1]}]
@@ -260,6 +262,42 @@ class prova_pagina:
             return
         self.tocca()
         self.attendi_schermata(5)
+        # L'ultima pausa chiusa da un tocco dove sta per comparire
+        # Ricomincia: la lezione finisce e resta finita; un tocco nuovo su
+        # Ricomincia ricomincia.
+        for numero in range(5, self.ultima):
+            self.premi("x")
+            self.attendi_schermata(numero + 1)
+        self.tocca("#ricomincia")
+        if not self.attendi_fine():
+            self.errore("il tocco all'ultima pausa non chiude la lezione")
+        time.sleep(1)
+        if not self.b.valuta(FINE_IN_VISTA) or self.schermata_numero() != self.ultima:
+            self.errore("il tocco che ha chiuso la lezione l'ha anche fatta ricominciare")
+        self.tocca("#ricomincia")
+        if not self.attendi_schermata(1):
+            self.errore("un tocco nuovo su Ricomincia non ricomincia")
+        # Lo stesso, con la fine che arriva mentre il dito è giù (un tablet
+        # lento): il clic che il browser fa per quel dito cade su Ricomincia,
+        # comparso sotto, e non deve valere.
+        for numero in range(1, self.ultima):
+            self.premi("x")
+            self.attendi_schermata(numero + 1)
+        centro = self.b.valuta("(() => { const r = document.querySelector('#ricomincia')"
+                               ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                               "r.y + r.height / 2]; })()")
+        self.b.invia("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": centro[0], "y": centro[1]}]})
+        self.premi("x")
+        if not self.attendi_fine():
+            self.errore("l'ultimo tasto non chiude la lezione")
+        self.b.invia("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(1)
+        if not self.b.valuta(FINE_IN_VISTA) or self.schermata_numero() != self.ultima:
+            self.errore("un dito giù da prima della fine ha premuto Ricomincia")
+        self.tocca("#ricomincia")
+        if not self.attendi_schermata(1):
+            self.errore("un tocco nuovo su Ricomincia non ricomincia")
         self.guarda_eventi()
         self.chiudi_con()
 

@@ -221,6 +221,8 @@ window.lezione = (function () {
   const tasti = [];
   let sveglia_pausa = function () {};
   let finita = false;
+  // Quando è comparsa la fine (performance.now).
+  let fine_da = 0;
   // La riga che lo studente sta scrivendo, mentre il programma legge
   // (std::cin); null quando non legge.
   let riga_letta = null;
@@ -503,6 +505,7 @@ window.lezione = (function () {
       annuncia(da_annunciare + " " + perche + " " + fine_lezione.firstChild.textContent);
       da_annunciare = "";
       finita = true;
+      fine_da = performance.now();
       riga_letta = null;
       in_pausa = false;
       tasto_di_chiusura = tasto_giu;
@@ -656,8 +659,16 @@ window.lezione = (function () {
   // ripetizioni, keyup) quando Ricomincia ha già la tastiera: Invio o Spazio
   // lo premerebbero, e la fine non si vedrebbe. Il pulsante non lo prende;
   // una pressione nuova, un clic, un tocco o un lettore di schermo sì.
-  ricomincia.addEventListener("click", function () {
+  // Così un dito o un mouse giù da prima che la fine comparisse (il tocco
+  // che ha chiuso la lezione, su un tablet lento): il suo clic cade su
+  // Ricomincia, comparso sotto, ma non vale. Un tocco nuovo sì.
+  let giu_da = -Infinity;
+  document.addEventListener("pointerdown", function (evento) {
+    giu_da = evento.timeStamp;
+  }, true);
+  ricomincia.addEventListener("click", function (evento) {
     if (tasto_di_chiusura || !finita) return;
+    if (evento.detail > 0 && giu_da < fine_da) return;
     avvia();
   });
   return lezione;
