@@ -867,6 +867,8 @@ class prova_aula(prova_pagina):
                 self.clic("[data-pannello=memoria]")
                 if self.b.valuta(MEMORIA)["frecce"] != 3:
                     self.errore("rimostrata la memoria, le tre frecce non ci sono")
+            if numero == 3:
+                self.pannello_da_tastiera()
             if numero == 5:
                 self.da_tastiera()
             if numero == self.PAUSE:
@@ -987,6 +989,25 @@ class prova_aula(prova_pagina):
         for pulsante in ("Ricomincia", "Stampa la lezione", "La memoria"):
             if pulsante in testo:
                 self.errore(f"stampa: c'è «{pulsante}»")
+
+    def pannello_da_tastiera(self):
+        """Il codice col fuoco scorre con le frecce, Pag giù e Inizio, e non
+        conta come tasto; poi il tasto della prova (una lettera) fa una
+        schermata."""
+        prima = self.schermata_numero()
+        self.b.valuta("document.getElementById('sorgente').focus()")
+        self.b.valuta("document.getElementById('sorgente').scrollTop = 0")
+        self.premi("freccia giù")
+        self.premi("Pag giù")
+        time.sleep(0.3)
+        sotto = self.b.valuta("document.getElementById('sorgente').scrollTop")
+        self.premi("Inizio")
+        time.sleep(0.3)
+        sopra = self.b.valuta("document.getElementById('sorgente').scrollTop")
+        if not sotto > 0 or sopra != 0:
+            self.errore(f"il codice col fuoco non scorre con i tasti: {sotto}, poi {sopra}")
+        if self.schermata_numero() != prima:
+            self.errore("le frecce nel codice hanno contato come tasti della lezione")
 
     def da_tastiera(self):
         """Maiusc+Tab dal terminale porta al pulsante della memoria, senza

@@ -243,6 +243,11 @@ window.lezione = (function () {
     "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
   ]);
 
+  // I tasti che fanno scorrere un riquadro.
+  const SCORRONO = new Set([
+    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "PageUp", "PageDown", "Home", "End",
+  ]);
+
   // Ricaricare la pagina o andare indietro: la lezione ricomincerebbe.
   function porta_via(evento) {
     const ricarica = (evento.ctrlKey || evento.metaKey) && !evento.altKey &&
@@ -296,6 +301,11 @@ window.lezione = (function () {
     // Su un pulsante Invio e Spazio sono suoi; gli altri tasti vanno alla lezione.
     if (evento.target instanceof HTMLButtonElement &&
         (evento.key === "Enter" || evento.key === " ")) return;
+    // Un riquadro che scorre (il codice, la memoria), col fuoco, scorre con
+    // le frecce, Pag su e giù, Inizio e Fine, come ogni riquadro: non sono
+    // tasti della lezione. Una lettera sì.
+    if (SCORRONO.has(evento.key) && !evento.ctrlKey && !evento.altKey && !evento.metaKey &&
+        evento.target instanceof Element && evento.target.closest("[data-scorre]")) return;
     const cosa = che_tasto(evento);
     if (cosa === "browser") return;
     // Il programma legge una riga: i tasti la scrivono, non contano.
