@@ -774,9 +774,22 @@ COLORI = r"""(() => {
     freccia: freccia && getComputedStyle(freccia).stroke,
     percorso: percorso && getComputedStyle(percorso).stroke,
     punta: getComputedStyle(punta).fill,
+    punta_percorso: getComputedStyle(document.querySelector('#punta-percorso path')).fill,
     bordo: getComputedStyle(scatola).borderTopColor,
     riga: riga && [getComputedStyle(riga).color, sfondo(riga)],
   };
+})()"""
+
+
+# Il bordo di un pulsante dei pannelli premuto, e dello stesso non premuto.
+PREMUTO_SENZA_COLORI = r"""(() => {
+  const b = document.querySelector('[data-pannello=codice]');
+  const bordo = () => getComputedStyle(b).borderTopStyle + ' ' + getComputedStyle(b).borderTopWidth;
+  const premuto = bordo();
+  b.setAttribute('aria-pressed', 'false');
+  const non_premuto = bordo();
+  b.setAttribute('aria-pressed', 'true');
+  return premuto !== non_premuto;
 })()"""
 
 
@@ -855,7 +868,6 @@ class prova_aula(prova_pagina):
                 self.clic("#sorgente")
             if numero == 4:
                 self.proiettori()
-                self.contrasto_elevato()
                 self.b.invia("Emulation.setDeviceMetricsOverride",
                              {"width": 1024, "height": 768, "deviceScaleFactor": 1,
                               "mobile": False})
@@ -870,6 +882,8 @@ class prova_aula(prova_pagina):
             if numero == 3:
                 self.pannello_da_tastiera()
             if numero == 5:
+                # Alla schermata 5 ci sono le frecce e i percorsi.
+                self.contrasto_elevato()
                 self.da_tastiera()
             if numero == self.PAUSE:
                 # Il codice nascosto resta nascosto quando si ricomincia.
@@ -949,10 +963,16 @@ class prova_aula(prova_pagina):
             time.sleep(0.3)
             c = self.b.valuta(COLORI)
             coppie = {"freccia": (c["freccia"], c["sfondo"]), "punta": (c["punta"], c["sfondo"]),
+                      "percorso": (c["percorso"], c["sfondo"]),
+                      "punta del percorso": (c["punta_percorso"], c["sfondo"]),
                       "bordo": (c["bordo"], c["sfondo"]), "riga eseguita": c["riga"]}
             for nome, (primo, secondo) in coppie.items():
                 if contrasto(primo, secondo) < 3:
                     self.errore(f"contrasto elevato {tema}: {nome} {primo} su {secondo}")
+            # Premuto o no, un pulsante dei pannelli si distingue senza colori.
+            if not self.b.valuta(PREMUTO_SENZA_COLORI):
+                self.errore(f"contrasto elevato {tema}: i pulsanti dei pannelli, premuti o no, "
+                            "sono uguali")
         self.b.invia("Emulation.setEmulatedMedia", {"features": []})
 
     def dispensa(self):
