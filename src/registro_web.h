@@ -65,7 +65,8 @@ inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove) noexce
 }
 
 // Com'è fatta una variabile, per chi ne legge i byte: "i4" un intero di 4
-// byte con segno, "u2" senza, "c1" un char, "b" un bool, "f8" un double,
+// byte con segno, "u2" senza (unsigned char e signed char sono interi di un
+// byte: 200 è 200, non -56), "c1" un char, "b" un bool, "f8" un double,
 // "p" e quel che punta, "a3," e l'elemento di un array di 3; "?" quel che la
 // vista non disegna (una struct, una classe, un riferimento).
 template <typename T> std::string puntatori_descrizione()
@@ -75,8 +76,7 @@ template <typename T> std::string puntatori_descrizione()
         return "?";
     else if constexpr (std::is_same_v<U, bool>)
         return "b";
-    else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char> ||
-                       std::is_same_v<U, unsigned char>)
+    else if constexpr (std::is_same_v<U, char>)
         return "c1";
     else if constexpr (std::is_integral_v<U>)
         return (std::is_signed_v<U> ? "i" : "u") + std::to_string(sizeof(U));

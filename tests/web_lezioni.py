@@ -117,7 +117,14 @@ def tipi():
     ]
 
 
-LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi}
+def byte():
+    """Un unsigned char di 200 si legge 200, non -56."""
+    return [schermata([(9, 11), 12, (13, 14), 15], {
+        "byte": (NON_VISTO, "200"), "piccolo": (NON_VISTO, "-5"),
+        "lettera": (NON_VISTO, "'A' (65)")})]
+
+
+LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({
