@@ -124,7 +124,19 @@ def byte():
         "lettera": (NON_VISTO, "'A' (65)")})]
 
 
-LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte}
+def array_di_puntatori():
+    """Un percorso su un elemento che è un puntatore: un indirizzo, mai un
+    numero in decimale (e il terminale non l'ha ancora scritto)."""
+    verso = "un indirizzo non ancora visto (l'indirizzo di {})"
+    return [schermata([(9, 12), 13, 14, 15], {
+        "a": (NON_VISTO, "1"), "b": (NON_VISTO, "2"), "c": (NON_VISTO, "3"),
+        "tre": (NON_VISTO, "{" + ", ".join(verso.format(n) for n in "abc") + "}")},
+        ["tre[0]>a", "tre[1]>b", "tre[2]>c"],
+        ["tre[1]: tre[1] = un indirizzo non ancora visto"])]
+
+
+LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
+           "array_di_puntatori": array_di_puntatori}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({

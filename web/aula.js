@@ -209,13 +209,13 @@
     if (d.indice !== null) {
       if (v.tipo.genere === "a") {
         cella = tutte.find(function (c) { return c.nome === v.nome + "[" + d.indice + "]"; });
-        return cella ? { testo: d.testo, cammino: [cella.nome], valore: cella.valore } : null;
+        return cella ? { testo: d.testo, cammino: [cella.nome], valore: mostrato(cella) } : null;
       }
       if (v.tipo.genere !== "p" || !disegnabile(v.tipo.di)) return null;
       cella = tutte.find(function (c) { return c.nome === v.nome; });
       const b = bersaglio(cella.valore + d.indice * v.tipo.di.dimensione, v.tipo.di, variabili, tutte);
       if (!b || !b.cella) return null;
-      return { testo: d.testo, cammino: [v.nome, b.nome], valore: b.cella.valore };
+      return { testo: d.testo, cammino: [v.nome, b.nome], valore: mostrato(b.cella) };
     }
     cella = tutte.find(function (c) { return c.nome === v.nome; });
     cammino.push(cella.nome);
@@ -229,8 +229,13 @@
       cella = b.cella;
       cammino.push(cella.nome);
     }
-    return { testo: d.testo, cammino: cammino, valore: cella.tipo.genere === "p" ?
-      mostra_indirizzo(cella.valore) : cella.valore };
+    return { testo: d.testo, cammino: cammino, valore: mostrato(cella) };
+  }
+
+  // Il valore di una cella in un percorso: un puntatore come indirizzo
+  // (esadecimale, e solo se il terminale l'ha scritto), mai in decimale.
+  function mostrato(cella) {
+    return cella.tipo.genere === "p" ? mostra_indirizzo(cella.valore) : cella.valore;
   }
 
   function mostra_indirizzo(n) {
