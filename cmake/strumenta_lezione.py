@@ -399,6 +399,7 @@ def main():
         # restano quelle del file.
         quante = len(s.locali)
         file.write(f"\npuntatori_viva puntatori_vive[{max(quante, 1)}];\n"
+                   f"unsigned puntatori_nate[{max(quante, 1)}];\n"
                    f"extern const int puntatori_quante_vive = {quante};\n".encode("utf-8"))
     with open(dati, "w", encoding="utf-8") as file:
         json.dump({"locali": s.locali, "dereferenziazioni": s.dereferenziazioni}, file,

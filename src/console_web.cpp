@@ -30,11 +30,13 @@ EM_JS(void, pulisci_terminale, (), { Module.puntatori.pulisci(); });
 // Aspetta il prossimo tasto; quelli premuti prima sono già in coda.
 EM_ASYNC_JS(void, aspetta_tasto, (), { await Module.puntatori.tasto(); });
 
-// Le righe eseguite (coppie da, a) e le variabili vive (numero, indirizzo,
-// dimensione, descrizione): la pagina ne copia i byte adesso, alla pausa.
+// Le righe eseguite (coppie da, a), le variabili vive (numero, indirizzo,
+// dimensione, descrizione) e i numeri di quelle nate dalla pausa prima
+// (anche se adesso sono finite): la pagina ne copia i byte adesso.
 EM_JS(void, manda_fotografia,
-      (const int *righe, int n_righe, const std::uint32_t *vive, int n_vive),
-      { Module.puntatori.fotografia(HEAPU8, righe, n_righe, vive, n_vive); });
+      (const int *righe, int n_righe, const std::uint32_t *vive, int n_vive, const int *nate,
+       int n_nate),
+      { Module.puntatori.fotografia(HEAPU8, righe, n_righe, vive, n_vive, nate, n_nate); });
 
 EM_JS(void, lezione_finita, (), { Module.puntatori.finita(); });
 
@@ -256,9 +258,15 @@ void fotografia_adesso()
 {
     const auto &righe = righe_eseguite();
     const auto variabili = vive();
+    // Nate dopo la pausa prima: un ciclo, un blocco finiti fra due pause.
+    std::vector<int> nate;
+    for (int i = 0; i < puntatori_quante_vive; i++)
+        if (puntatori_nate[i] == puntatori_pause + 1)
+            nate.push_back(i);
     manda_fotografia(righe.data(), static_cast<int>(righe.size() / 2),
                      reinterpret_cast<const std::uint32_t *>(variabili.data()),
-                     static_cast<int>(variabili.size()));
+                     static_cast<int>(variabili.size()), nate.data(),
+                     static_cast<int>(nate.size()));
 }
 
 } // namespace

@@ -103,6 +103,9 @@ struct puntatori_viva {
 };
 extern puntatori_viva puntatori_vive[];
 extern const int puntatori_quante_vive;
+// Per ogni variabile, l'ultima volta che è nata: il numero della pausa dopo.
+extern unsigned puntatori_nate[];
+extern unsigned puntatori_pause;
 
 // Una variabile di main, viva da quando la si registra a quando finisce il
 // suo blocco (e questo oggetto con lei). Registrarla e dimenticarla sono
@@ -116,6 +119,7 @@ class puntatori_registrata {
                          const char *descrizione) noexcept
         : posto(puntatori_vive[numero]), prima(posto)
     {
+        puntatori_nate[numero] = puntatori_pause + 1;
         posto = {static_cast<std::uint32_t>(numero),
                  static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo)),
                  static_cast<std::uint32_t>(dimensione),

@@ -135,8 +135,21 @@ def array_di_puntatori():
         ["tre[1]: tre[1] = un indirizzo non ancora visto"])]
 
 
+def ciclo():
+    """Un ciclo fra due pause: le sue variabili sono nate e finite, non
+    "non ancora dichiarate"."""
+    return [
+        schermata([(9, 12)], {"somma": (NON_VISTO, "0"),
+                              "i": ("", "non ancora dichiarata (riga 13)"),
+                              "doppio": ("", "non ancora dichiarata (riga 14)")}),
+        schermata([(13, 15), 17, 18], {"somma": (NON_VISTO, "6"),
+                                       "i": ("", "fuori dal suo blocco (righe 13-16)"),
+                                       "doppio": ("", "fuori dal suo blocco (righe 14-16)")}),
+    ]
+
+
 LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
-           "array_di_puntatori": array_di_puntatori}
+           "array_di_puntatori": array_di_puntatori, "ciclo": ciclo}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({

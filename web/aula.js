@@ -132,6 +132,8 @@
   // La memoria di una fotografia: ogni variabile di main, viva o no.
   let mai_vive = new Set();
   function modello(foto) {
+    // Nate e finite fra due pause: non "non ancora dichiarate".
+    (foto.nate || []).forEach(function (numero) { mai_vive.add(numero); });
     const vive = new Map();
     foto.variabili.forEach(function (v) { vive.set(v.numero, v); });
     const variabili = locali.map(function (l, numero) {

@@ -134,9 +134,9 @@
   // La memoria del programma alla pausa (src/console_web.cpp): a "righe" n
   // coppie di interi (da, a); a "vive" m variabili, ognuna quattro interi
   // senza segno: numero, indirizzo, dimensione, e dove sta la sua
-  // descrizione (una stringa C). I byte si copiano: il programma, ripreso,
-  // li cambierà.
-  function leggi_fotografia(memoria, righe, n, vive, m) {
+  // descrizione (una stringa C); a "nate" k numeri di variabili nate dalla
+  // pausa prima. I byte si copiano: il programma, ripreso, li cambierà.
+  function leggi_fotografia(memoria, righe, n, vive, m, nate, k) {
     const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
     const intervalli = [];
     for (let i = 0; i < n; i++) {
@@ -157,7 +157,9 @@
         byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
       });
     }
-    return { righe: intervalli, variabili: variabili };
+    const numeri_nate = [];
+    for (let i = 0; i < k; i++) numeri_nate.push(d.getInt32(nate + 4 * i, true));
+    return { righe: intervalli, variabili: variabili, nate: numeri_nate };
   }
 
   function aspetta() {
@@ -176,8 +178,8 @@
       manda_testo();
       postMessage({ tipo: "pulito" });
     },
-    fotografia: function (memoria, righe, n, vive, m) {
-      fotografia = leggi_fotografia(memoria, righe, n, vive, m);
+    fotografia: function (memoria, righe, n, vive, m, nate, k) {
+      fotografia = leggi_fotografia(memoria, righe, n, vive, m, nate, k);
     },
     tasto: function () {
       const attesa = aspetta();

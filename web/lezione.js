@@ -12,9 +12,10 @@
 //   "pulito"  il terminale è stato pulito: comincia una schermata;
 //   "pausa"   la lezione aspetta un tasto, col messaggio sul terminale; il
 //             dato è la fotografia del programma: le righe di main eseguite
-//             dalla pausa prima ({righe: [[da, a], ...]}) e le variabili vive
+//             dalla pausa prima ({righe: [[da, a], ...]}), le variabili vive
 //             coi loro byte ({variabili: [{numero, indirizzo, descrizione,
-//             byte}, ...]});
+//             byte}, ...]}) e i numeri di quelle nate dalla pausa prima,
+//             anche se adesso sono finite ({nate: [...]});
 //   "fine"    la lezione è finita: main è tornato, exit(), o il programma
 //             si è fermato ({motivo, riga, fotografia} in quel caso: la
 //             memoria e le righe eseguite di quel momento);
