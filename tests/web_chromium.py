@@ -685,8 +685,13 @@ class prova_accessibile(prova_pagina):
             with servitore(self.pagina, politica) as indirizzo:
                 self.b.nuova_scheda()
                 self.b.vai(indirizzo)
-                time.sleep(1.5)
+                # Il Worker vietato lo dice quando il browser ci prova: su una
+                # macchina carica anche dopo qualche secondo.
+                limite = time.monotonic() + 15
                 avviso = self.avviso()
+                while atteso not in avviso and time.monotonic() < limite:
+                    time.sleep(0.1)
+                    avviso = self.avviso()
                 if atteso not in avviso:
                     self.errore(f"con {politica} nessun avviso che dica «{atteso}»: «{avviso}»")
                 self.b.eventi_arrivati()
