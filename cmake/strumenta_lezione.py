@@ -109,8 +109,12 @@ class strumentatore:
         self.inserti.append((byte, ordine, testo))
 
     def righe_di(self, nodo):
-        """Le righe di un'istruzione; di un if o di un ciclo, l'intestazione."""
+        """Le righe di un'istruzione; di un if o di un ciclo, l'intestazione;
+        di un blocco o di un try, la riga dove comincia: le sue istruzioni
+        si segnano quando girano."""
         da = self.riga(self.inizio(nodo))
+        if nodo["kind"] in ("CompoundStmt", "CXXTryStmt"):
+            return da, da
         if nodo["kind"] in CONTROLLO:
             corpo = nodo["inner"][0] if nodo["kind"] == "DoStmt" else self.rami(nodo)[0]
             a = self.riga(self.inizio(corpo))
@@ -214,6 +218,13 @@ class strumentatore:
             return
         if tipo == "CompoundStmt":
             self.blocco(nodo)
+            return
+        if tipo == "CXXTryStmt":
+            # Il blocco del try e quelli dei catch.
+            self.blocco(parti[0])
+            for gestore in parti[1:]:
+                if gestore.get("kind") == "CXXCatchStmt":
+                    self.blocco(gestore["inner"][-1])
             return
         self.cerca(nodo)
 

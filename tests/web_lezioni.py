@@ -148,8 +148,17 @@ def ciclo():
     ]
 
 
+def blocchi():
+    """Un blocco con due pause: le sue righe si segnano quando girano."""
+    return [
+        schermata([(9, 14)], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "2")}),
+        schermata([15, 16], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "3")}),
+        schermata([18], {"x": (NON_VISTO, "1"), "y": ("", "fuori dal suo blocco (righe 12-17)")}),
+    ]
+
+
 LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
-           "array_di_puntatori": array_di_puntatori, "ciclo": ciclo}
+           "array_di_puntatori": array_di_puntatori, "ciclo": ciclo, "blocchi": blocchi}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({
