@@ -188,14 +188,18 @@ class prova_pagina:
     def premi(self, nome, modificatori=0):
         premi(self.b, nome, modificatori)
 
-    def tocca(self, selettore="#terminale"):
-        """Un dito, breve e fermo, al centro di quel che il selettore trova
-        (anche se non si vede ancora: il dito cade su quel che c'è sotto)."""
+    def dito_giu(self, selettore):
+        """Un dito giù al centro di quel che il selettore trova (anche se non
+        si vede ancora: il dito cade su quel che c'è sotto)."""
         centro = self.b.valuta(f"(() => {{ const r = document.querySelector('{selettore}')"
                                ".getBoundingClientRect(); return [r.x + r.width / 2, "
                                "r.y + r.height / 2]; })()")
         punto = [{"x": centro[0], "y": centro[1]}]
         self.b.invia("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": punto})
+
+    def tocca(self, selettore="#terminale"):
+        """Un dito, breve e fermo."""
+        self.dito_giu(selettore)
         self.b.invia("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def apri(self):
@@ -283,11 +287,7 @@ class prova_pagina:
         for numero in range(1, self.ultima):
             self.premi("x")
             self.attendi_schermata(numero + 1)
-        centro = self.b.valuta("(() => { const r = document.querySelector('#ricomincia')"
-                               ".getBoundingClientRect(); return [r.x + r.width / 2, "
-                               "r.y + r.height / 2]; })()")
-        self.b.invia("Input.dispatchTouchEvent", {
-            "type": "touchStart", "touchPoints": [{"x": centro[0], "y": centro[1]}]})
+        self.dito_giu("#ricomincia")
         self.premi("x")
         if not self.attendi_fine():
             self.errore("l'ultimo tasto non chiude la lezione")
