@@ -110,7 +110,7 @@ def tipi():
                   ["*p_prezzo: p_prezzo \u2192 prezzo = 2.5", "*terzo: terzo \u2192 voti[2] = 8"]),
         schermata([(23, 27)], dopo, frecce,
                   ["*dallo_heap: dallo_heap \u2192 un blocco senza nome"]),
-        schermata([(28, 32)], dict(dopo, lettera=(NON_VISTO, "'A' (65)")), frecce,
+        schermata([(28, 31)], dict(dopo, lettera=(NON_VISTO, "'A' (65)")), frecce,
                   ["voti[1]: voti[1] = 7"]),
         schermata([33, 34], dict(dopo, lettera=("", "fuori dal suo blocco (righe 29-32)")),
                   frecce),
