@@ -164,7 +164,9 @@ LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({
   schermata: (document.getElementById('numero-schermata') || {}).textContent || '',
   fine: document.getElementById('fine').classList.contains('visibile'),
-  righe: Array.from(document.querySelectorAll('#sorgente .eseguita')).map(e => +e.dataset.riga),
+  righe: Array.from(document.querySelectorAll('#sorgente [aria-current=step]'))
+    .map(e => +e.dataset.riga),
+  segnate: Array.from(document.querySelectorAll('#sorgente .eseguita')).map(e => +e.dataset.riga),
   memoria: Array.from(document.querySelectorAll('#memoria-in-parole tr'))
     .map(r => Array.from(r.cells).map(c => c.textContent)),
   frecce: Array.from(document.querySelectorAll('#frecce path.freccia'))
@@ -245,8 +247,12 @@ class prova_lezione:
         def sbagliato(cosa, visto, atteso):
             self.errore(f"schermata {numero}, {cosa}:\n  visto  {visto}\n  atteso {atteso}")
 
+        # Le righe eseguite, per un lettore di schermo (aria-current) e a
+        # colori: le stesse.
         if vista["righe"] != attesa["righe"]:
             sbagliato("righe segnate", vista["righe"], attesa["righe"])
+        if vista["segnate"] != vista["righe"]:
+            sbagliato("righe segnate a colori", vista["segnate"], vista["righe"])
         memoria = {r[0]: (senza_indirizzi(r[2]), senza_indirizzi(r[3])) for r in vista["memoria"]}
         if memoria != attesa["memoria"]:
             for nome in sorted(set(memoria) | set(attesa["memoria"])):

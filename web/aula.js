@@ -40,9 +40,14 @@
     return riga;
   });
 
+  // Segnate anche per i lettori di schermo: una riga eseguita è un passo
+  // di adesso (aria-current), non solo un colore.
   function segna_righe(eseguite) {
     elementi_riga.forEach(function (riga, i) {
-      riga.classList.toggle("eseguita", eseguite.has(i + 1));
+      const eseguita = eseguite.has(i + 1);
+      riga.classList.toggle("eseguita", eseguita);
+      if (eseguita) riga.setAttribute("aria-current", "step");
+      else riga.removeAttribute("aria-current");
     });
     mostra_righe();
   }
