@@ -220,19 +220,20 @@ window.lezione = (function () {
   // I tasti arrivano qui anche prima che la lezione li chieda: ognuno vale
   // per una pausa.
   const tasti = [];
-  let sveglia_pausa = function () {};
+  // Il programma della lezione (crea) e se aspetta il tasto di una pausa.
+  let programma = null;
+  let in_pausa = false;
   let finita = false;
   // Quando è comparsa la fine (performance.now).
   let fine_da = 0;
   // La riga che lo studente sta scrivendo, mentre il programma legge
   // (std::cin); null quando non legge.
   let riga_letta = null;
-  let lettore_righe = function () {};
 
   function aggiungi_tasto(dati) {
     if (finita) return;
     tasti.push(dati);
-    sveglia_pausa();
+    consegna_tasto();
   }
 
   // I tasti che porterebbero lo studente via dalla lezione (ricaricare,
@@ -462,8 +463,6 @@ window.lezione = (function () {
   }
 
   // La lezione sul terminale.
-  let programma = null;
-  let in_pausa = false;
   function consegna_tasto() {
     if (!in_pausa || tasti.length === 0) return;
     tasti.shift();
@@ -471,7 +470,6 @@ window.lezione = (function () {
     lavora(true);
     programma.tasto();
   }
-  sveglia_pausa = consegna_tasto;
   const sul_terminale = {
     interrotta: non_parte,
     testo: function (byte) {
@@ -564,7 +562,7 @@ window.lezione = (function () {
     riga_letta += testo;
     terminale.write(testo);
   }
-  lettore_righe = function (evento) {
+  function lettore_righe(evento) {
     if (evento.isComposing || evento.key === "Unidentified" || evento.key === "Process") return;
     evento.preventDefault();
     if (evento.key === "Enter") {
@@ -583,7 +581,7 @@ window.lezione = (function () {
     } else if (Array.from(evento.key).length === 1 && !evento.ctrlKey && !evento.metaKey) {
       scrivi_nella_riga(evento.key);
     }
-  };
+  }
   // Una tastiera sullo schermo scrive nel campo nascosto; un incollato
   // porta il testo fino al primo a capo.
   terminale.textarea.addEventListener("input", function (evento) {
