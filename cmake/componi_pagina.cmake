@@ -3,7 +3,7 @@
 # Anche il sorgente della lezione, per la vista accanto al terminale: è
 # quello compilato, e non può essere diverso dal programma; con le sue
 # variabili e dereferenziazioni, lette dal compilatore.
-foreach(parte XTERM_CSS XTERM_JS AULA_JS LEZIONE_JS LAVORATORE_JS PROGRAMMA_JS SORGENTE_LEZIONE
+foreach(parte XTERM_CSS XTERM_JS MODELLO_JS AULA_JS LEZIONE_JS LAVORATORE_JS PROGRAMMA_JS SORGENTE_LEZIONE
     LOCALI_LEZIONE)
   file(READ ${${parte}_FILE} ${parte})
   # Il riferimento alla mappa dei sorgenti punterebbe a un file che non c'è.

@@ -1,53 +1,40 @@
 #!/usr/bin/env python3
-"""La lezione per la pagina: una copia di main.cpp che, mentre gira, annota
-le righe di main eseguite e l'indirizzo di ogni sua variabile locale, così
-la vista per la classe legge il programma vero e non le sue frasi.
+"""La lezione per la pagina: una copia del sorgente che, mentre gira, annota
+le righe eseguite, ogni chiamata delle sue funzioni con le sue variabili,
+i blocchi che prende dallo heap e com'è fatta ogni sua struct, così la
+vista per la classe legge il programma vero e non le sue frasi.
 
 Chi legge il codice è il compilatore stesso (il suo albero sintattico in
-JSON): nomi, tipi, blocchi e dereferenziazioni vengono da lì. La copia non
+JSON): nomi, tipi, blocchi e dereferenziazioni vengono da lì. Le
+intestazioni incluse all'inizio si leggono una volta sola, precompilate:
+l'albero allora ha solo le dichiarazioni della lezione. La copia non
 aggiunge righe: le annotazioni stanno sulle righe delle istruzioni, e i
 numeri di riga restano quelli del file originale.
 
 Uso: strumenta_lezione.py COMPILATORE LEZIONE INCLUDE COPIA DATI
   COMPILATORE  em++ (o un altro clang);
-  LEZIONE      il main.cpp dell'insegnante;
+  LEZIONE      il sorgente dell'insegnante;
   INCLUDE      la cartella delle sue intestazioni (console.h, ...);
   COPIA        la copia annotata da compilare;
-  DATI         le variabili e le dereferenziazioni, in JSON, per la pagina.
+  DATI         funzioni, variabili, punti e dereferenziazioni, in JSON,
+               per la pagina.
 """
 import json
 import os
 import re
 import subprocess
 import sys
+import tempfile
 
 # Le istruzioni che ne contengono altre: la loro riga è l'intestazione.
 CONTROLLO = {"IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt", "SwitchStmt"}
 # Le etichette: l'annotazione va dopo, dove il salto arriva.
 ETICHETTE = {"CaseStmt", "DefaultStmt", "LabelStmt"}
-
-
-def etichette(nodo):
-    """Vero se nell'istruzione c'è un case, un default o un'etichetta di
-    goto (non dentro una lambda)."""
-    if not isinstance(nodo, dict) or nodo.get("kind") == "LambdaExpr":
-        return False
-    if nodo.get("kind") in ETICHETTE:
-        return True
-    return any(etichette(parte) for parte in nodo.get("inner", []))
-
-
-def oggetti_json(testo):
-    """L'albero filtrato è una serie di oggetti JSON uno dopo l'altro."""
-    lettore = json.JSONDecoder()
-    i = 0
-    while True:
-        while i < len(testo) and testo[i].isspace():
-            i += 1
-        if i >= len(testo):
-            return
-        oggetto, i = lettore.raw_decode(testo, i)
-        yield oggetto
+FUNZIONI = {"FunctionDecl", "CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl"}
+# Le funzioni di C per lo heap: la lezione le chiama, la pagina le conta.
+HEAP_C = {"malloc", "calloc", "realloc", "free"}
+# Fin dove arriva una variabile senza fine (un parametro, una globale).
+SEMPRE = 1 << 30
 
 
 def posizione(punto):
@@ -55,13 +42,40 @@ def posizione(punto):
     return punto.get("expansionLoc", punto)
 
 
+def senza_involucri(nodo):
+    while nodo.get("kind") in ("ImplicitCastExpr", "ParenExpr") and nodo.get("inner"):
+        nodo = nodo["inner"][0]
+    return nodo
+
+
+class funzione_annotata:
+    """Una funzione della lezione mentre la si annota: i suoi posti (uno per
+    variabile) e le variabili da segnare come scritte."""
+
+    def __init__(self, numero, nome, riga):
+        self.numero = numero
+        self.nome = nome
+        self.riga = riga
+        self.variabili = []
+        self.id_posti = {}
+        self.senza_valore = set()
+
+
 class strumentatore:
     def __init__(self, sorgente):
         self.sorgente = sorgente
         self.inserti = []  # (byte, ordine, testo)
-        self.locali = []
+        self.tolti = []  # (da, a): byte sostituiti da un inserto
+        self.funzioni = []
+        self.siti = []
         self.dereferenziazioni = []
-        self.id_locali = {}
+        self.vie = 0
+        self.via_di = {}
+        self.globali = []
+        self.strutture = []
+        self.puntabili = []
+        self.f = None
+        self.marca = 0
 
     def riga(self, byte):
         return self.sorgente.count(b"\n", 0, byte) + 1
@@ -72,6 +86,9 @@ class strumentatore:
     def fine_token(self, nodo):
         fine = posizione(nodo["range"]["end"])
         return fine["offset"] + fine.get("tokLen", 1)
+
+    def testo(self, nodo):
+        return self.sorgente[self.inizio(nodo):self.fine_token(nodo)].decode("utf-8")
 
     def salta_spazi(self, i):
         """Dopo spazi e commenti."""
@@ -108,6 +125,18 @@ class strumentatore:
     def inserisci(self, byte, testo, ordine=(1,)):
         self.inserti.append((byte, ordine, testo))
 
+    def sostituisci(self, da, a, testo):
+        self.tolti.append((da, a))
+        self.inserisci(da, testo)
+
+    def da_macro(self, nodo):
+        intervallo = nodo.get("range", {})
+        return any("expansionLoc" in intervallo.get(lato, {}) or "spellingLoc" in
+                   intervallo.get(lato, {}) for lato in ("begin", "end")) or \
+            "offset" not in posizione(intervallo.get("begin", {}))
+
+    # Le righe e i punti.
+
     def righe_di(self, nodo):
         """Le righe di un'istruzione; di un if o di un ciclo, l'intestazione;
         di un blocco o di un try, la riga dove comincia: le sue istruzioni
@@ -125,66 +154,86 @@ class strumentatore:
         return da, a
 
     def annota_righe(self, nodo, byte, ordine=(1,)):
+        """Un punto della lezione: le sue righe, e dove sta nel file (una
+        variabile è viva se la sua funzione è oltre la dichiarazione e
+        dentro il suo blocco)."""
         da, a = self.righe_di(nodo)
-        self.inserisci(byte, f"puntatori_riga<{da}, {a}>(); ", ordine)
+        sito = len(self.siti)
+        self.siti.append({"da": da, "a": a, "byte": self.inizio(nodo), "funzione": self.f.numero})
+        self.inserisci(byte, f"puntatori_passo<{sito}, {da}>(puntatori_c); ", ordine)
+        return sito
 
-    def registra(self, dichiarazioni, byte, fine_blocco, saltabile=False):
-        """Dopo la dichiarazione, fino alla fine del blocco."""
+    # Le variabili.
+
+    def registra(self, dichiarazioni, byte, dopo, entro, fine_blocco):
+        """Ogni variabile ha il suo posto nella chiamata: lo scrive la
+        dichiarazione, due scritture senza oggetti da distruggere."""
         for d in dichiarazioni:
-            if d.get("kind") != "VarDecl" or not d.get("name") or \
+            if d.get("kind") not in ("VarDecl", "ParmVarDecl") or not d.get("name") or \
                     d.get("storageClass") == "extern" or d["name"].startswith("__"):
                 continue
-            numero = len(self.locali)
-            self.locali.append({
-                "nome": d["name"],
-                "tipo": d["type"]["qualType"],
-                "riga": self.riga(posizione(d["loc"])["offset"]),
-                "fine": fine_blocco,
-            })
+            tipo = d["type"]["qualType"]
+            numero = len(self.f.variabili)
+            v = {"nome": d["name"], "tipo": tipo, "riga": self.riga(posizione(d["loc"])["offset"]),
+                 "fine": fine_blocco, "dopo": dopo, "entro": entro}
+            self.f.variabili.append(v)
             # int v[n]: la sua dimensione si sa solo mentre gira; la vista
             # lo dice, e la lezione si compila come nel terminale.
-            if re.search(r"\[(?!\d*\])[^\]]*\]", d["type"]["qualType"]):
-                self.locali[-1]["non_registrata"] = "un array di lunghezza variabile"
+            if re.search(r"\[(?!\d*\])[^\]]*\]", tipo):
+                v["non_registrata"] = "un array di lunghezza variabile"
                 continue
-            if saltabile:
-                self.locali[-1]["non_registrata"] = \
-                    "un salto (un case, un goto) può arrivare oltre la sua dichiarazione"
-                continue
-            self.id_locali[d["id"]] = numero
-            self.inserisci(byte, f" auto puntatori_registrata_{numero} = "
-                           f"puntatori_registra<decltype({d['name']})>({numero}, {d['name']});")
+            self.f.id_posti[d["id"]] = numero
+            # int n; senza valore: finché un'istruzione non la scrive, la
+            # vista non mostra i suoi byte (sono quelli di prima).
+            scritta = "true"
+            if d.get("kind") == "VarDecl" and "init" not in d and "&" not in tipo and \
+                    d.get("storageClass") != "static":
+                self.f.senza_valore.add(d["id"])
+                scritta = "false"
+            self.inserisci(byte, f" puntatori_registra<decltype({d['name']})>("
+                           f"puntatori_posti[{numero}], {d['name']}, {scritta});")
 
     def blocco(self, nodo):
         """Un blocco { ... }: ogni istruzione annotata, ogni dichiarazione
         registrata."""
         fine_blocco = self.riga(self.fine_token(nodo) - 1)
-        istruzioni = nodo.get("inner", [])
-        for i, istruzione in enumerate(istruzioni):
-            # Un case o un'etichetta di goto più avanti nel blocco: un salto
-            # può arrivarci oltre la dichiarazione, e la registrazione (un
-            # oggetto) non si può saltare.
-            saltabile = any(etichette(dopo) for dopo in istruzioni[i + 1:])
-            self.istruzione(istruzione, fine_blocco, saltabile)
+        for istruzione in nodo.get("inner", []):
+            self.istruzione(istruzione, fine_blocco, self.fine_token(nodo))
 
-    def istruzione(self, nodo, fine_blocco, saltabile=False):
+    def istruzione(self, nodo, fine_blocco, byte_fine):
         tipo = nodo["kind"]
         if tipo in ETICHETTE:
-            self.istruzione(nodo["inner"][-1], fine_blocco, saltabile)
+            self.istruzione(nodo["inner"][-1], fine_blocco, byte_fine)
             return
+        if tipo == "DeclStmt" and all(d.get("kind") in ("CXXRecordDecl", "TypedefDecl",
+                                                         "TypeAliasDecl", "UsingDecl",
+                                                         "EnumDecl")
+                                      for d in nodo.get("inner", [])):
+            # Una struct dentro una funzione: non è un'istruzione.
+            for d in nodo.get("inner", []):
+                self.struttura(d)
+            return
+        self.marca = self.inizio(nodo)
         self.annota_righe(nodo, self.inizio(nodo))
         if tipo == "DeclStmt":
-            self.registra(nodo.get("inner", []), self.fine(nodo), fine_blocco, saltabile)
+            for d in nodo.get("inner", []):
+                self.struttura(d)
+            self.registra(nodo.get("inner", []), self.fine(nodo), self.inizio(nodo), byte_fine,
+                          fine_blocco)
         self.dentro(nodo)
 
     def corpo(self, nodo, variabili, ciclo=None):
         """Il corpo di un if, di un ciclo: se non è un blocco lo diventa,
         così ha la sua annotazione; le variabili del ciclo nascono lì. Di un
         ciclo si segna l'intestazione a ogni giro (la condizione, il passo)."""
+        dopo = entro = None
+        if ciclo:
+            dopo, entro = self.inizio(ciclo) - 1, self.fine_token(ciclo)
         if nodo["kind"] == "CompoundStmt":
             fine_blocco = self.riga(self.fine_token(nodo) - 1)
             if ciclo:
                 self.annota_righe(ciclo, self.inizio(nodo) + 1, (0, 1))
-            self.registra(variabili, self.inizio(nodo) + 1, fine_blocco)
+            self.registra(variabili, self.inizio(nodo) + 1, dopo, entro, fine_blocco)
             self.blocco(nodo)
             return
         da = self.inizio(nodo)
@@ -192,8 +241,8 @@ class strumentatore:
         self.inserisci(da, "{", (0,))
         if ciclo:
             self.annota_righe(ciclo, da, (0, 1))
-        self.registra(variabili, da, self.riga(a - 1))
-        self.istruzione(nodo, self.riga(a - 1))
+        self.registra(variabili, da, dopo, entro, self.riga(a - 1))
+        self.istruzione(nodo, self.riga(a - 1), a)
         self.inserisci(a, " }", (2,))
 
     def dentro(self, nodo):
@@ -233,29 +282,55 @@ class strumentatore:
         rami = 2 if nodo.get("hasElse") else 1
         return nodo["inner"][-rami:]
 
+    # Dentro le espressioni.
+
     def cerca(self, nodo, percorsi=True):
         """Le dereferenziazioni (*p, **pp, v[i], p->campo) da controllare, i
-        loro percorsi, e le letture da std::cin; non nelle lambda."""
-        if not isinstance(nodo, dict) or nodo.get("kind") == "LambdaExpr":
+        loro percorsi, lo heap, le letture da std::cin, le variabili scritte;
+        non nelle lambda."""
+        if not isinstance(nodo, dict) or nodo.get("kind") in ("LambdaExpr", None):
+            return
+        tipo = nodo["kind"]
+        # Una variabile letta e basta non diventa scritta.
+        if tipo == "ImplicitCastExpr" and nodo.get("castKind") == "LValueToRValue" and \
+                senza_involucri(nodo["inner"][0]).get("kind") == "DeclRefExpr":
+            return
+        if tipo == "DeclRefExpr":
+            self.scritta(nodo)
             return
         # &voti[2] prende un indirizzo: non legge la variabile.
-        if nodo.get("kind") == "UnaryOperator" and nodo.get("opcode") == "&":
+        if tipo == "UnaryOperator" and nodo.get("opcode") == "&":
+            for parte in nodo.get("inner", []):
+                self.indirizzi_presi(parte)
             return
-        self.controlla(nodo)
-        self.prepara_lettura(nodo)
-        if percorsi and nodo.get("kind") in ("UnaryOperator", "ArraySubscriptExpr"):
+        if percorsi and tipo in ("UnaryOperator", "ArraySubscriptExpr"):
             d = self.dereferenziazione(nodo)
             if d:
                 self.dereferenziazioni.append(d)
                 percorsi = False
+        self.controlla(nodo)
+        self.prepara_lettura(nodo)
+        self.heap(nodo)
         for parte in nodo.get("inner", []):
             self.cerca(parte, percorsi)
 
-    def da_macro(self, nodo):
-        intervallo = nodo.get("range", {})
-        return any("expansionLoc" in intervallo.get(lato, {}) or "spellingLoc" in
-                   intervallo.get(lato, {}) for lato in ("begin", "end")) or \
-            "offset" not in posizione(intervallo.get("begin", {}))
+    def indirizzi_presi(self, nodo):
+        """&n, &v[2], &s.campo: la variabile sotto diventa scritta."""
+        if not isinstance(nodo, dict):
+            return
+        if nodo.get("kind") == "DeclRefExpr":
+            self.scritta(nodo)
+        for parte in nodo.get("inner", []):
+            self.indirizzi_presi(parte)
+
+    def scritta(self, nodo):
+        """Una variabile senza valore usata non solo per leggerla (scritta,
+        il suo indirizzo preso, passata per riferimento): da qui i suoi
+        byte sono veri."""
+        dichiarata = nodo.get("referencedDecl", {}).get("id")
+        if dichiarata in self.f.senza_valore:
+            self.inserisci(self.marca, f"puntatori_posti[{self.f.id_posti[dichiarata]}]"
+                           ".scritta = 1; ", (1, 1))
 
     def avvolgi(self, nodo, prima, dopo):
         """prima(nodo dopo): nodi annidati che cominciano o finiscono nello
@@ -267,7 +342,8 @@ class strumentatore:
     def controlla(self, nodo):
         """Nel WebAssembly un puntatore nullo si legge e si scrive senza
         errori: ogni dereferenziazione della lezione passa dal controllo,
-        che ferma il programma come il segnale in un terminale."""
+        che ferma il programma come il segnale in un terminale; e, se è un
+        percorso, ne annota l'indirizzo mentre gira."""
         tipo = nodo.get("kind")
         if tipo == "UnaryOperator" and nodo.get("opcode") == "*":
             puntatore = nodo["inner"][0]
@@ -292,7 +368,32 @@ class strumentatore:
         # *p e p->campo con p nullo li ferma il controllo del compilatore;
         # p[i] no: l'indirizzo letto non è zero.
         nullo_altrove = "false" if tipo == "ArraySubscriptExpr" else "true"
-        self.avvolgi(puntatore, "puntatori_controlla(", f", {riga}, {nullo_altrove})")
+        via = self.via_di.get(nodo.get("id"), -1)
+        self.avvolgi(puntatore, f"puntatori_controlla<{via}>(", f", {riga}, {nullo_altrove})")
+
+    def heap(self, nodo):
+        """new, delete, malloc e free della lezione: la pagina sa dove sta
+        ogni blocco, quanto è grande, e quando torna libero."""
+        tipo = nodo.get("kind")
+        riga = self.riga(self.inizio(nodo))
+        if tipo == "CXXNewExpr" and not self.da_macro(nodo):
+            parametri = nodo.get("operatorNewDecl", {}).get("type", {}).get("qualType", "")
+            # new (dove) T: la memoria è già di qualcuno.
+            if "," in parametri:
+                return
+            array = "true" if nodo.get("isArray") else "false"
+            if nodo.get("isArray") and nodo.get("inner"):
+                self.avvolgi(nodo["inner"][0], "puntatori_quanti(", ")")
+            self.avvolgi(nodo, "puntatori_nuovo(", f", {riga}, {array})")
+        elif tipo == "CXXDeleteExpr" and nodo.get("inner") and not self.da_macro(nodo):
+            self.avvolgi(nodo["inner"][0], "puntatori_libera(", f", {riga})")
+        elif tipo == "CallExpr" and nodo.get("inner"):
+            chiamata = senza_involucri(nodo["inner"][0])
+            nome = chiamata.get("referencedDecl", {}).get("name")
+            if chiamata.get("kind") == "DeclRefExpr" and nome in HEAP_C and \
+                    not self.da_macro(chiamata):
+                self.sostituisci(self.inizio(chiamata), self.fine_token(chiamata),
+                                 f"puntatori_heap<{riga}>::{nome}")
 
     def prepara_lettura(self, nodo):
         """std::cin nella pagina: la riga si legge dal terminale prima che la
@@ -301,9 +402,7 @@ class strumentatore:
         flusso = None
         parola = "false"
         if tipo == "CXXOperatorCallExpr" and len(nodo.get("inner", [])) == 3:
-            operatore = nodo["inner"][0]
-            while operatore.get("kind") == "ImplicitCastExpr":
-                operatore = operatore["inner"][0]
+            operatore = senza_involucri(nodo["inner"][0])
             if operatore.get("referencedDecl", {}).get("name") == "operator>>":
                 flusso, parola = nodo["inner"][1], "true"
         elif tipo == "CXXMemberCallExpr" and nodo.get("inner"):
@@ -312,9 +411,7 @@ class strumentatore:
                     "get", "getline", "ignore", "peek", "read"):
                 flusso = membro["inner"][0]
         elif tipo == "CallExpr" and len(nodo.get("inner", [])) >= 2:
-            funzione = nodo["inner"][0]
-            while funzione.get("kind") == "ImplicitCastExpr":
-                funzione = funzione["inner"][0]
+            funzione = senza_involucri(nodo["inner"][0])
             if funzione.get("referencedDecl", {}).get("name") == "getline":
                 flusso = nodo["inner"][1]
         if flusso is None or self.da_macro(flusso):
@@ -325,96 +422,249 @@ class strumentatore:
         self.avvolgi(flusso, "puntatori_leggendo(", f", {parola})")
 
     def dereferenziazione(self, nodo):
-        """*...*nome oppure nome[numero]: la variabile e il cammino."""
-        stelle = 0
+        """*...*nome oppure nome[numero]: la variabile e il cammino; ogni
+        passo annota l'indirizzo che ha seguito mentre gira."""
+        passi = []
         n = nodo
         while n.get("kind") in ("UnaryOperator", "ImplicitCastExpr", "ParenExpr"):
             if n["kind"] == "UnaryOperator":
                 if n.get("opcode") != "*":
                     return None
-                stelle += 1
+                passi.append(n)
             n = n["inner"][0]
         indice = None
-        if stelle == 0 and n.get("kind") == "ArraySubscriptExpr":
-            base, posto = n["inner"]
-            while base.get("kind") in ("ImplicitCastExpr", "ParenExpr"):
-                base = base["inner"][0]
-            while posto.get("kind") in ("ImplicitCastExpr", "ParenExpr"):
-                posto = posto["inner"][0]
+        if not passi and n.get("kind") == "ArraySubscriptExpr":
+            base, posto = (senza_involucri(x) for x in n["inner"])
             if posto.get("kind") != "IntegerLiteral":
                 return None
             indice = int(posto["value"])
+            passi.append(n)
             n = base
-        if n.get("kind") != "DeclRefExpr" or (stelle == 0 and indice is None):
+        if n.get("kind") != "DeclRefExpr" or not passi:
             return None
         dichiarata = n.get("referencedDecl", {})
-        if dichiarata.get("id") not in self.id_locali:
+        if dichiarata.get("id") not in self.f.id_posti:
             return None
+        # Il passo più dentro è il primo: *p, poi **p.
+        vie = []
+        if not (indice is not None and "[" in n.get("type", {}).get("qualType", "")):
+            for passo in reversed(passi):
+                self.via_di[passo["id"]] = self.vie
+                vie.append(self.vie)
+                self.vie += 1
         inizio = self.inizio(nodo)
-        return {"riga": self.riga(inizio),
-                "testo": self.sorgente[inizio:self.fine_token(nodo)].decode("utf-8"),
-                "locale": self.id_locali[dichiarata["id"]],
-                "stelle": stelle, "indice": indice}
+        return {"riga": self.riga(inizio), "testo": self.testo(nodo),
+                "funzione": self.f.numero, "posto": self.f.id_posti[dichiarata["id"]],
+                "stelle": 0 if indice is not None else len(passi), "indice": indice,
+                "vie": vie}
+
+    # Le struct, le funzioni, le globali.
+
+    def struttura(self, nodo):
+        """Una struct della lezione dice com'è fatta: nome, dimensione, e
+        ogni campo con la sua posizione (le calcola il compilatore)."""
+        if nodo.get("kind") != "CXXRecordDecl" or not nodo.get("completeDefinition") or \
+                not nodo.get("name") or nodo.get("tagUsed") not in ("struct", "class") or \
+                self.da_macro(nodo):
+            return
+        nome = nodo["name"]
+        campi = []
+        for parte in nodo.get("inner", []):
+            if parte.get("kind") == "FieldDecl" and parte.get("name") and \
+                    not parte.get("isBitfield") and "&" not in parte["type"]["qualType"]:
+                c = parte["name"]
+                campi.append(f'{{"{c}", offsetof({nome}, {c}), '
+                             f'&puntatori_descrizione_di<decltype({nome}::{c})>}}')
+            elif parte.get("kind") == "CXXRecordDecl" and not parte.get("isImplicit"):
+                self.struttura(parte)
+            elif parte.get("kind") in FUNZIONI:
+                self.funzione(parte, nome + "::")
+        self.strutture.append(nome)
+        self.inserisci(self.inizio({"range": {"begin": nodo["range"]["end"]}}),
+                       "public: static int puntatori_struttura() noexcept { static const int "
+                       f'n = puntatori_nuova_struttura("{nome}", sizeof({nome}), '
+                       f'{{{", ".join(campi)}}}); return n; }} ')
+
+    def funzione(self, nodo, classe=""):
+        """Una funzione della lezione: una cornice sulla pila, con un posto
+        per ogni parametro e variabile."""
+        corpo = None
+        for parte in nodo.get("inner", []):
+            if parte.get("kind") in ("CompoundStmt", "CXXTryStmt"):
+                corpo = parte
+        if corpo is None or nodo.get("isImplicit") or self.da_macro(corpo):
+            return
+        nome = nodo.get("name", "")
+        if not classe and nodo["kind"] != "FunctionDecl":
+            # Definita fuori dalla sua classe: Classe::metodo.
+            prima = self.sorgente[self.inizio(nodo):posizione(nodo["loc"])["offset"]]
+            trovata = re.search(rb"(\w+)\s*::\s*~?\s*$", prima)
+            classe = trovata.group(1).decode("utf-8") + "::" if trovata else ""
+        f = funzione_annotata(len(self.funzioni), classe + nome,
+                              self.riga(posizione(nodo["loc"])["offset"]))
+        self.funzioni.append(f)
+        fuori, self.f = self.f, f
+        parametri = [p for p in nodo.get("inner", []) if p.get("kind") == "ParmVarDecl"]
+        if nodo["kind"] == "FunctionDecl" and not classe and nome != "main":
+            self.puntabili.append(nome)
+        # int main() try { ... } catch (...) { ... }: il blocco del try e
+        # quelli dei catch, ognuno con la sua cornice.
+        blocchi = [corpo]
+        if corpo["kind"] == "CXXTryStmt":
+            blocchi = [corpo["inner"][0]] + [p["inner"][-1] for p in corpo["inner"][1:]
+                                             if p.get("kind") == "CXXCatchStmt"]
+        for b in blocchi:
+            inizio = self.inizio(b) + 1
+            segnaposto = len(self.inserti)
+            self.inserisci(inizio, "", (0,))
+            if b is blocchi[0]:
+                self.registra(parametri, inizio, -1, SEMPRE, self.riga(self.fine_token(b) - 1))
+            self.blocco(b)
+            self.inserti[segnaposto] = (inizio, (0,), f" puntatori_cornice_di<{f.numero}, "
+                                        f"{max(len(f.variabili), 1)}> puntatori_c;" +
+                                        (" puntatori_lezione puntatori_in_corso;"
+                                         if nome == "main" and not classe else "") +
+                                        " [[maybe_unused]] auto &puntatori_posti = puntatori_c.posti;")
+        self.f = fuori
+
+    def globale(self, nodo):
+        if nodo.get("storageClass") == "extern" or not nodo.get("name") or \
+                nodo["name"].startswith("__") or "&" in nodo["type"]["qualType"]:
+            return
+        self.globali.append({"nome": nodo["name"], "tipo": nodo["type"]["qualType"],
+                             "riga": self.riga(posizione(nodo["loc"])["offset"])})
+
+    def dichiarazioni(self, parti):
+        for d in parti:
+            if d.get("isImplicit") or "range" not in d or self.da_macro(d):
+                continue
+            tipo = d.get("kind")
+            if tipo in FUNZIONI:
+                self.funzione(d)
+            elif tipo == "CXXRecordDecl":
+                self.struttura(d)
+            elif tipo == "VarDecl":
+                self.globale(d)
+            elif tipo == "LinkageSpecDecl":
+                self.dichiarazioni(d.get("inner", []))
 
     def copia(self):
         pezzi = []
         ultimo = 0
+        tolti = sorted(self.tolti)
         for byte, _, testo in sorted(self.inserti, key=lambda x: (x[0], x[1])):
             pezzi.append(self.sorgente[ultimo:byte])
             pezzi.append(testo.encode("utf-8"))
-            ultimo = byte
+            ultimo = max(ultimo, byte)
+            while tolti and tolti[0][0] == byte:
+                ultimo = max(ultimo, tolti.pop(0)[1])
         pezzi.append(self.sorgente[ultimo:])
         return b"".join(pezzi)
+
+    def tabelle(self):
+        """Dopo la lezione (le sue righe restano quelle del file): i punti,
+        le globali, le funzioni che un puntatore può nominare."""
+        g = ", ".join(f"{{&{v['nome']}, &puntatori_descrizione_di<decltype({v['nome']})>}}"
+                      for v in self.globali) or "{nullptr, nullptr}"
+        nomi = [n for n in self.puntabili if self.puntabili.count(n) == 1]
+        fp = ", ".join(f'{{reinterpret_cast<std::uintptr_t>(&{n}), "{n}"}}' for n in nomi) or \
+            '{0, ""}'
+        return (f"\nunsigned puntatori_siti[{max(len(self.siti), 1)}];\n"
+                f"extern const unsigned puntatori_quanti_siti = {len(self.siti)};\n"
+                f"unsigned puntatori_vie[{max(self.vie, 1) * 2}];\n"
+                f"extern const unsigned puntatori_quante_vie = {self.vie};\n"
+                f"const puntatori_globale puntatori_globali[] = {{{g}}};\n"
+                f"extern const unsigned puntatori_quante_globali = {len(self.globali)};\n"
+                f"const puntatori_funzione_nota puntatori_funzioni_note[] = {{{fp}}};\n"
+                f"extern const unsigned puntatori_quante_funzioni_note = {len(nomi)};\n")
+
+    def dati(self):
+        return {
+            "funzioni": [{"nome": f.nome, "riga": f.riga, "variabili": f.variabili}
+                         for f in self.funzioni],
+            "siti": self.siti,
+            "globali": self.globali,
+            "dereferenziazioni": self.dereferenziazioni,
+        }
+
+
+def preambolo(sorgente):
+    """Le righe di #include (e gli altri comandi del preprocessore) prima
+    della prima riga di codice: si precompilano una volta sola."""
+    righe = []
+    commento = False
+    for riga in sorgente.decode("utf-8", "replace").splitlines():
+        s = riga.strip()
+        if commento:
+            commento = "*/" not in s
+            continue
+        if not s or s.startswith("//"):
+            continue
+        if s.startswith("/*"):
+            commento = "*/" not in s
+            continue
+        if not s.startswith("#"):
+            break
+        righe.append(riga)
+    return "\n".join(righe) + "\n"
+
+
+def albero(compilatore, lezione, include, sorgente, cartella):
+    """L'albero della lezione; solo le sue dichiarazioni, se le intestazioni
+    si precompilano (sennò, più lento, si cercano nel file intero)."""
+    opzioni = ["-std=c++17", "-I", include, "-iquote", os.path.dirname(os.path.abspath(lezione))]
+    testata = os.path.join(cartella, "testata.h")
+    with open(testata, "w", encoding="utf-8") as file:
+        file.write(preambolo(sorgente))
+    precompilata = subprocess.run([compilatore, *opzioni, "-x", "c++-header", testata, "-o",
+                                   testata + ".pch"], check=False,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if precompilata.returncode == 0:
+        lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-include-pch",
+                                  testata + ".pch", "-Xclang", "-ast-dump=json", lezione],
+                                 check=False, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if lettura.returncode == 0:
+            return json.loads(lettura.stdout)["inner"]
+    # Un errore nella lezione: il compilatore lo dice con il file, la riga e
+    # la colonna dell'insegnante; qui non c'è altro da aggiungere.
+    lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-Xclang", "-ast-dump=json",
+                              lezione], check=False, stdout=subprocess.PIPE)
+    if lettura.returncode != 0:
+        sys.exit(f"{lezione}: la lezione non si compila (gli errori sono qui sopra).")
+    tutte = json.loads(lettura.stdout)["inner"]
+    # Nel file intero: solo quel che sta nella lezione (il nome del file
+    # compare dove cambia, nell'ordine in cui si legge).
+    nome = os.path.abspath(lezione)
+    scelte = []
+    file_adesso = None
+    for d in tutte:
+        punto = d.get("loc", {})
+        punto = punto.get("expansionLoc", punto)
+        file_adesso = punto.get("file", file_adesso)
+        if file_adesso and os.path.abspath(file_adesso) == nome and "includedFrom" not in punto:
+            scelte.append(d)
+        for testo in re.findall(r'"file": "([^"]*)"', json.dumps(d)):
+            file_adesso = testo
+    return scelte
 
 
 def main():
     compilatore, lezione, include, copia, dati = sys.argv[1:6]
-    # Un errore nella lezione: il compilatore lo dice con il file, la riga e
-    # la colonna dell'insegnante; qui non c'è altro da aggiungere.
-    lettura = subprocess.run(
-        [compilatore, "-std=c++17", "-fsyntax-only", "-I", include, "-Xclang", "-ast-dump=json",
-         "-Xclang", "-ast-dump-filter=main", lezione],
-        check=False, stdout=subprocess.PIPE)
-    if lettura.returncode != 0:
-        sys.exit(f"{lezione}: la lezione non si compila (gli errori sono qui sopra).")
-    albero = lettura.stdout.decode("utf-8")
-
-    def corpo_di(funzione):
-        for parte in funzione.get("inner", []):
-            if parte.get("kind") in ("CompoundStmt", "CXXTryStmt"):
-                return parte
-        return None
-    funzioni = [o for o in oggetti_json(albero)
-                if o.get("kind") == "FunctionDecl" and o.get("name") == "main" and corpo_di(o)]
-    if len(funzioni) != 1:
-        sys.exit(f"{lezione}: la lezione non ha una funzione main.")
     with open(lezione, "rb") as file:
         sorgente = file.read()
+    with tempfile.TemporaryDirectory() as cartella:
+        dichiarazioni = albero(compilatore, lezione, include, sorgente, cartella)
     s = strumentatore(sorgente)
-    corpo = corpo_di(funzioni[0])
-    # int main() try { ... } catch (...) { ... }: il blocco del try e quelli
-    # dei catch.
-    blocchi = [corpo]
-    if corpo["kind"] == "CXXTryStmt":
-        blocchi = [corpo["inner"][0]] + [p["inner"][-1] for p in corpo["inner"][1:]
-                                         if p.get("kind") == "CXXCatchStmt"]
-    for b in blocchi:
-        # Quando main finisce (col return o arrivando in fondo) la pagina lo sa.
-        s.inserisci(s.inizio(b) + 1, " puntatori_lezione puntatori_in_corso;", (0,))
-        s.blocco(b)
+    s.dichiarazioni(dichiarazioni)
+    if not any(f.nome == "main" for f in s.funzioni):
+        sys.exit(f"{lezione}: la lezione non ha una funzione main.")
     nome = os.path.abspath(lezione).replace("\\", "\\\\").replace('"', '\\"')
     with open(copia, "wb") as file:
         file.write(b'#include "registro_web.h"\n#line 1 "' + nome.encode("utf-8") + b'"\n')
         file.write(s.copia())
-        # Un posto per ogni variabile di main, dopo la lezione: le sue righe
-        # restano quelle del file.
-        quante = len(s.locali)
-        file.write(f"\npuntatori_viva puntatori_vive[{max(quante, 1)}];\n"
-                   f"unsigned puntatori_nate[{max(quante, 1)}];\n"
-                   f"extern const int puntatori_quante_vive = {quante};\n".encode("utf-8"))
+        file.write(s.tabelle().encode("utf-8"))
     with open(dati, "w", encoding="utf-8") as file:
-        json.dump({"locali": s.locali, "dereferenziazioni": s.dereferenziazioni}, file,
-                  ensure_ascii=True)
+        json.dump(s.dati(), file, ensure_ascii=True)
 
 
 if __name__ == "__main__":

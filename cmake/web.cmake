@@ -67,6 +67,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
     -DMODELLO=${PROJECT_SOURCE_DIR}/web/puntatori.html.in
     -DXTERM_CSS_FILE=${xterm}/css/xterm.css
     -DXTERM_JS_FILE=${xterm}/lib/xterm.js
+    -DMODELLO_JS_FILE=${PROJECT_SOURCE_DIR}/web/modello.js
     -DAULA_JS_FILE=${PROJECT_SOURCE_DIR}/web/aula.js
     -DLEZIONE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lezione.js
     -DLAVORATORE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lavoratore.js
@@ -75,7 +76,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
     -DPROGRAMMA_JS_FILE=$<TARGET_FILE:puntatori>
     -DPAGINA=${CMAKE_BINARY_DIR}/puntatori.html
     -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
-  DEPENDS puntatori web/puntatori.html.in web/aula.js web/lezione.js web/lavoratore.js
+  DEPENDS puntatori web/puntatori.html.in web/modello.js web/aula.js web/lezione.js web/lavoratore.js
     ${PUNTATORI_LEZIONE}
     ${CMAKE_BINARY_DIR}/lezione/main.json
     cmake/componi_pagina.cmake

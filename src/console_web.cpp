@@ -4,10 +4,12 @@
 // vuoto (Asyncify); std::cin legge una riga scritta sul terminale. Il resto
 // sta in web/lezione.js.
 //
-// A ogni pausa la pagina riceve anche le righe di main eseguite da quella
-// prima e i byte di ogni variabile viva: la vista per la classe disegna
-// quelli, non le frasi della lezione.
+// A ogni pausa la pagina riceve anche la fotografia del programma: i punti
+// eseguiti da quella prima, ogni chiamata con le sue variabili, lo heap, e
+// la memoria vera: la vista per la classe disegna quella, non le frasi
+// della lezione.
 #include <emscripten.h>
+#include <emscripten/stack.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,10 +19,16 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console_piattaforma.h"
 #include "registro_web.h"
+
+// Dove finiscono i dati del programma (le globali, le stringhe costanti):
+// li mette il linker.
+extern "C" char __global_base;
+extern "C" char __data_end;
 
 namespace {
 
@@ -30,13 +38,10 @@ EM_JS(void, pulisci_terminale, (), { Module.puntatori.pulisci(); });
 // Aspetta il prossimo tasto; quelli premuti prima sono già in coda.
 EM_ASYNC_JS(void, aspetta_tasto, (), { await Module.puntatori.tasto(); });
 
-// Le righe eseguite (coppie da, a), le variabili vive (numero, indirizzo,
-// dimensione, descrizione) e i numeri di quelle nate dalla pausa prima
-// (anche se adesso sono finite): la pagina ne copia i byte adesso.
-EM_JS(void, manda_fotografia,
-      (const int *righe, int n_righe, const std::uint32_t *vive, int n_vive, const int *nate,
-       int n_nate),
-      { Module.puntatori.fotografia(HEAPU8, righe, n_righe, vive, n_vive, nate, n_nate); });
+// La fotografia del programma, in una fila di interi (la legge
+// web/lavoratore.js, che ne copia anche la memoria).
+EM_JS(void, manda_fotografia, (const std::uint32_t *dati, int quanti),
+      { Module.puntatori.fotografia(dati, quanti); });
 
 EM_JS(void, lezione_finita, (), { Module.puntatori.finita(); });
 
@@ -111,20 +116,40 @@ struct preparazione {
 };
 preparazione preparata;
 
-std::vector<int> &righe_eseguite()
+// Un blocco preso dallo heap dalla lezione: il suo numero (in ordine di
+// nascita), dove, quanti byte, com'è fatto ogni elemento (se il codice lo
+// dice), le righe dove è nato e dove è stato reso (0: è ancora suo).
+struct blocco {
+    std::uint32_t numero;
+    std::uint32_t indirizzo;
+    std::uint32_t dimensione;
+    std::uint32_t descrizione;
+    std::uint32_t nato;
+    std::uint32_t liberato;
+    std::uint32_t come;
+};
+
+std::unordered_map<std::uint32_t, blocco> &blocchi()
 {
-    static std::vector<int> righe;
-    return righe;
+    static std::unordered_map<std::uint32_t, blocco> tutti;
+    return tutti;
 }
 
-// Le variabili vive adesso, in fila per la pagina.
-std::vector<puntatori_viva> vive()
+struct struttura {
+    const char *nome;
+    std::size_t dimensione;
+    std::vector<puntatori_campo> campi;
+};
+
+std::vector<struttura> &strutture()
 {
-    std::vector<puntatori_viva> variabili;
-    for (int i = 0; i < puntatori_quante_vive; i++)
-        if (puntatori_vive[i].descrizione != 0)
-            variabili.push_back(puntatori_vive[i]);
-    return variabili;
+    static std::vector<struttura> tutte;
+    return tutte;
+}
+
+std::uint32_t numero(const void *indirizzo)
+{
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo));
 }
 
 } // namespace
@@ -141,15 +166,38 @@ void puntatori_ogni_tanto() noexcept
     manda_testo_fermo();
 }
 
-void puntatori_segna_righe(int da, int a) noexcept
+puntatori_cornice *puntatori_in_cima = nullptr;
+std::size_t puntatori_ultimi_quanti = 0;
+
+int puntatori_nuova_struttura(const char *nome, std::size_t dimensione,
+                              std::initializer_list<puntatori_campo> campi) noexcept
 {
-    auto &righe = righe_eseguite();
-    // Un ciclo ripete le stesse righe: basta saperle una volta.
-    for (std::size_t i = 0; i < righe.size(); i += 2)
-        if (righe[i] == da && righe[i + 1] == a)
-            return;
-    righe.push_back(da);
-    righe.push_back(a);
+    strutture().push_back({nome, dimensione, campi});
+    return static_cast<int>(strutture().size() - 1);
+}
+
+void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *descrizione,
+                    int riga, int come) noexcept
+{
+    if (indirizzo == nullptr)
+        return;
+    static std::uint32_t nati = 0;
+    // Un blocco reso prima allo stesso indirizzo non c'è più: la memoria è
+    // di questo.
+    blocchi()[numero(indirizzo)] = {++nati,
+                                    numero(indirizzo),
+                                    static_cast<std::uint32_t>(dimensione),
+                                    numero(descrizione),
+                                    static_cast<std::uint32_t>(riga),
+                                    0,
+                                    static_cast<std::uint32_t>(come)};
+}
+
+void puntatori_liberato(const void *indirizzo, int riga) noexcept
+{
+    auto trovato = blocchi().find(numero(indirizzo));
+    if (trovato != blocchi().end() && trovato->second.liberato == 0)
+        trovato->second.liberato = static_cast<std::uint32_t>(riga);
 }
 
 std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
@@ -253,20 +301,70 @@ void leggi_un_byte() {}
 
 namespace {
 
-// Le righe eseguite dalla pausa prima e le variabili vive adesso.
+// La fotografia: i punti che hanno girato dalla pausa prima, ogni
+// chiamata sulla pila (dalla più recente a main) con i posti delle sue
+// variabili, le vie dei percorsi, le globali, i blocchi dello heap, le
+// struct, le funzioni, e dove sta la memoria da copiare (la pila viva, i
+// dati del programma, ogni blocco non reso). Il formato lo legge
+// web/lavoratore.js.
 void fotografia_adesso()
 {
-    const auto &righe = righe_eseguite();
-    const auto variabili = vive();
-    // Nate dopo la pausa prima: un ciclo, un blocco finiti fra due pause.
-    std::vector<int> nate;
-    for (int i = 0; i < puntatori_quante_vive; i++)
-        if (puntatori_nate[i] == puntatori_pause + 1)
-            nate.push_back(i);
-    manda_fotografia(righe.data(), static_cast<int>(righe.size() / 2),
-                     reinterpret_cast<const std::uint32_t *>(variabili.data()),
-                     static_cast<int>(variabili.size()), nate.data(),
-                     static_cast<int>(nate.size()));
+    std::vector<std::uint32_t> f;
+    const auto numero_di = [&f](std::size_t n) { f.push_back(static_cast<std::uint32_t>(n)); };
+    const std::size_t quanti_siti = f.size();
+    f.push_back(0);
+    for (unsigned i = 0; i < puntatori_quanti_siti; i++)
+        if (puntatori_siti[i] == puntatori_pause + 1) {
+            f.push_back(i);
+            f[quanti_siti]++;
+        }
+    const std::size_t quante_cornici = f.size();
+    f.push_back(0);
+    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto) {
+        f[quante_cornici]++;
+        f.insert(f.end(), {c->funzione, c->sito, c->quanti});
+        for (unsigned i = 0; i < c->quanti; i++)
+            f.insert(f.end(), {c->primo[i].indirizzo, c->primo[i].descrizione, c->primo[i].nata,
+                               c->primo[i].scritta});
+    }
+    numero_di(puntatori_quante_vie);
+    f.insert(f.end(), puntatori_vie, puntatori_vie + 2 * puntatori_quante_vie);
+    numero_di(puntatori_quante_globali);
+    for (unsigned i = 0; i < puntatori_quante_globali; i++)
+        f.insert(f.end(), {numero(puntatori_globali[i].indirizzo),
+                           numero(puntatori_globali[i].descrizione())});
+    numero_di(blocchi().size());
+    for (const auto &b : blocchi())
+        f.insert(f.end(), {b.second.numero, b.second.indirizzo, b.second.dimensione,
+                           b.second.descrizione, b.second.nato, b.second.liberato, b.second.come});
+    // Una struct può nominarne altre, che si descrivono solo adesso.
+    std::vector<std::uint32_t> s;
+    for (std::size_t i = 0; i < strutture().size(); i++) {
+        const auto campi = strutture()[i].campi;
+        s.insert(s.end(), {numero(strutture()[i].nome),
+                           static_cast<std::uint32_t>(strutture()[i].dimensione),
+                           static_cast<std::uint32_t>(campi.size())});
+        for (const auto &c : campi)
+            s.insert(s.end(), {numero(c.nome), static_cast<std::uint32_t>(c.posizione),
+                               numero(c.descrizione())});
+    }
+    numero_di(strutture().size());
+    f.insert(f.end(), s.begin(), s.end());
+    numero_di(puntatori_quante_funzioni_note);
+    for (unsigned i = 0; i < puntatori_quante_funzioni_note; i++)
+        f.insert(f.end(), {static_cast<std::uint32_t>(puntatori_funzioni_note[i].valore),
+                           numero(puntatori_funzioni_note[i].nome)});
+    std::vector<std::uint32_t> regioni = {
+        static_cast<std::uint32_t>(emscripten_stack_get_current()),
+        static_cast<std::uint32_t>(emscripten_stack_get_base() - emscripten_stack_get_current()),
+        numero(&__global_base), numero(&__data_end) - numero(&__global_base)};
+    for (const auto &b : blocchi())
+        if (b.second.liberato == 0)
+            regioni.insert(regioni.end(), {b.second.indirizzo, b.second.dimensione});
+    numero_di(regioni.size() / 2);
+    f.insert(f.end(), regioni.begin(), regioni.end());
+    f.push_back(puntatori_pause);
+    manda_fotografia(f.data(), static_cast<int>(f.size()));
 }
 
 } // namespace
@@ -282,7 +380,6 @@ void attendi_tasto(void (*invito)())
 {
     invito();
     fotografia_adesso();
-    righe_eseguite().clear();
     ++puntatori_pause;
     aspetta_tasto();
 }

@@ -1,18 +1,24 @@
 // Solo per la pagina: la copia della lezione che la vista per la classe
 // legge chiama queste funzioni (le aggiunge cmake/strumenta_lezione.py). Le
-// righe di main eseguite e le variabili vive arrivano alla pagina a ogni
-// pausa, lette dalla memoria vera del programma.
+// righe eseguite, le chiamate con le loro variabili, lo heap e le struct
+// arrivano alla pagina a ogni pausa, letti dalla memoria vera del
+// programma.
 #ifndef PUNTATORI_REGISTRO_WEB_H
 #define PUNTATORI_REGISTRO_WEB_H
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <istream>
 #include <string>
 #include <type_traits>
 
-// Le righe da..a di main eseguite dalla pausa prima, per la pagina.
-void puntatori_segna_righe(int da, int a) noexcept;
+// Ogni punto della lezione (un'istruzione, l'intestazione di un ciclo) ha
+// il suo numero: quando gira scrive qui il numero della pausa dopo, e la
+// pagina sa quali punti hanno girato da una pausa all'altra.
+extern unsigned puntatori_siti[];
+extern const unsigned puntatori_quanti_siti;
 // Quante pause ha fatto la lezione, e la riga che sta eseguendo: se il
 // programma si ferma, la pagina dice dove.
 extern unsigned puntatori_pause;
@@ -22,19 +28,57 @@ extern int puntatori_riga_corrente;
 extern unsigned puntatori_conto;
 void puntatori_ogni_tanto() noexcept;
 
-// Le righe da..a di main stanno per essere eseguite. Un ciclo le ripete
-// milioni di volte: ogni punto della lezione si segna una volta per pausa,
-// e le altre costano un confronto.
-template <int da, int a> [[gnu::always_inline]] inline void puntatori_riga() noexcept
+// Il posto di una variabile in una chiamata: dove sta, com'è fatta (una
+// stringa C), la pausa dopo la quale è nata, e se ha un valore (int n;
+// non ne ha finché un'istruzione non la scrive).
+struct puntatori_posto {
+    std::uint32_t indirizzo;
+    std::uint32_t descrizione;
+    std::uint32_t nata;
+    std::uint32_t scritta;
+};
+
+// Una chiamata di una funzione della lezione, sulla pila vera: la
+// funzione, il punto che sta eseguendo, i posti delle sue variabili, e la
+// chiamata che l'ha chiamata. Se ne va con la funzione, anche per
+// un'eccezione; tutto il resto sono scritture.
+struct puntatori_cornice {
+    puntatori_cornice *sotto;
+    std::uint32_t funzione;
+    std::uint32_t sito;
+    std::uint32_t quanti;
+    puntatori_posto *primo;
+};
+extern puntatori_cornice *puntatori_in_cima;
+
+template <unsigned numero_funzione, unsigned numero_posti>
+class puntatori_cornice_di : public puntatori_cornice {
+  public:
+    puntatori_cornice_di() noexcept
+        : puntatori_cornice{puntatori_in_cima, numero_funzione, ~0u, numero_posti, nullptr}
+    {
+        primo = posti;
+        puntatori_in_cima = this;
+    }
+    ~puntatori_cornice_di()
+    {
+        puntatori_in_cima = sotto;
+    }
+    puntatori_cornice_di(const puntatori_cornice_di &) = delete;
+    puntatori_cornice_di &operator=(const puntatori_cornice_di &) = delete;
+
+    puntatori_posto posti[numero_posti]{};
+};
+
+// Un punto della lezione sta per girare: tre scritture e un conto.
+template <unsigned sito, int riga>
+[[gnu::always_inline]] inline void puntatori_passo(puntatori_cornice &cornice) noexcept
 {
-    static unsigned segnata = ~0u;
-    puntatori_riga_corrente = da;
+    cornice.sito = sito;
+    puntatori_siti[sito] = puntatori_pause + 1;
+    puntatori_riga_corrente = riga;
     if (--puntatori_conto == 0)
         puntatori_ogni_tanto();
-    if (segnata != puntatori_pause) {
-        segnata = puntatori_pause;
-        puntatori_segna_righe(da, a);
-    }
 }
 
 // Prima che la lezione legga da std::cin: le righe che servono si leggono
@@ -53,10 +97,18 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept;
 // zero, uno oltre la memoria. I primi 1024 byte non sono di nessuno.
 // nullo_altrove: di p nullo si accorge già il compilatore, che sa dire se
 // è una lettura o una scrittura.
-template <typename T>
+// via: il passo di un percorso (*p, **pp) che annota l'indirizzo seguito,
+// con la pausa dopo la quale l'ha seguito; -1 nessuno.
+extern unsigned puntatori_vie[];
+extern const unsigned puntatori_quante_vie;
+template <int via, typename T>
 inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove) noexcept
 {
     const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
+    if constexpr (via >= 0) {
+        puntatori_vie[2 * via] = puntatori_pause + 1;
+        puntatori_vie[2 * via + 1] = static_cast<std::uint32_t>(indirizzo);
+    }
     if (indirizzo < 1024u && !(indirizzo == 0 && nullo_altrove))
         puntatori_guasto(1, riga);
     if (indirizzo >= static_cast<std::uint64_t>(__builtin_wasm_memory_size(0)) * 65536u)
@@ -67,90 +119,145 @@ inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove) noexce
 // Com'è fatta una variabile, per chi ne legge i byte: "i4" un intero di 4
 // byte con segno, "u2" senza (unsigned char e signed char sono interi di un
 // byte: 200 è 200, non -56), "c1" un char, "b" un bool, "f8" un double,
-// "p" e quel che punta, "a3," e l'elemento di un array di 3; "?" quel che la
-// vista non disegna (una struct, una classe, un riferimento).
+// "p" e quel che punta, "a3," e l'elemento di un array di 3, "s2" la
+// struct numero 2 della lezione, "r" e l'oggetto di un riferimento, "F"
+// una funzione; "?12" 12 byte che la vista non disegna.
+template <typename T, typename = void> struct puntatori_ha_struttura : std::false_type {
+};
+template <typename T>
+struct puntatori_ha_struttura<T, std::void_t<decltype(T::puntatori_struttura())>>
+    : std::true_type {
+};
+
 template <typename T> std::string puntatori_descrizione()
 {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_reference_v<U> || std::is_function_v<U>)
-        return "?";
+    if constexpr (std::is_reference_v<U>)
+        return "r" + puntatori_descrizione<std::remove_reference_t<U>>();
+    else if constexpr (std::is_function_v<U>)
+        return "F";
     else if constexpr (std::is_same_v<U, bool>)
         return "b";
     else if constexpr (std::is_same_v<U, char>)
         return "c1";
+    else if constexpr (std::is_enum_v<U>)
+        return puntatori_descrizione<std::underlying_type_t<U>>();
     else if constexpr (std::is_integral_v<U>)
         return (std::is_signed_v<U> ? "i" : "u") + std::to_string(sizeof(U));
     else if constexpr (std::is_floating_point_v<U> && sizeof(U) <= 8)
         return "f" + std::to_string(sizeof(U));
     else if constexpr (std::is_pointer_v<U>)
         return "p" + puntatori_descrizione<std::remove_pointer_t<U>>();
-    else if constexpr (std::is_array_v<U> && std::rank_v<U> == 1 && std::extent_v<U> > 0)
+    else if constexpr (std::is_array_v<U> && std::extent_v<U> > 0)
         return "a" + std::to_string(std::extent_v<U>) + "," +
                puntatori_descrizione<std::remove_extent_t<U>>();
+    else if constexpr (puntatori_ha_struttura<U>::value)
+        return "s" + std::to_string(U::puntatori_struttura());
+    else if constexpr (std::is_void_v<U>)
+        return "?0";
     else
-        return "?";
+        return "?" + std::to_string(sizeof(U));
 }
 
-// Una variabile di main viva: il suo numero, dove sta, quanti byte, e la
-// sua descrizione (una stringa C; 0 se il posto è vuoto). La copia annotata
-// della lezione ha un posto per ogni variabile di main
-// (cmake/strumenta_lezione.py); la pagina ne legge i byte a ogni pausa.
-struct puntatori_viva {
-    std::uint32_t numero;
-    std::uint32_t indirizzo;
-    std::uint32_t dimensione;
-    std::uint32_t descrizione;
-};
-extern puntatori_viva puntatori_vive[];
-extern const int puntatori_quante_vive;
-// Per ogni variabile, l'ultima volta che è nata: il numero della pausa dopo.
-extern unsigned puntatori_nate[];
-extern unsigned puntatori_pause;
-
-// Una variabile di main, viva da quando la si registra a quando finisce il
-// suo blocco (e questo oggetto con lei). Registrarla e dimenticarla sono
-// due scritture nella tabella: un ciclo di milioni di giri con una
-// variabile dentro non le sente. Niente qui lancia eccezioni: con le
-// eccezioni di JavaScript ogni chiamata che potrebbe lanciarne, dentro un
-// blocco con oggetti da distruggere, passa da JavaScript.
-class puntatori_registrata {
-  public:
-    puntatori_registrata(int numero, const void *indirizzo, std::size_t dimensione,
-                         const char *descrizione) noexcept
-        : posto(puntatori_vive[numero]), prima(posto)
-    {
-        puntatori_nate[numero] = puntatori_pause + 1;
-        posto = {static_cast<std::uint32_t>(numero),
-                 static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo)),
-                 static_cast<std::uint32_t>(dimensione),
-                 static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(descrizione))};
-    }
-    // Torna com'era: vuoto, o la stessa variabile di una chiamata più fuori.
-    ~puntatori_registrata()
-    {
-        posto = prima;
-    }
-    puntatori_registrata(const puntatori_registrata &) = delete;
-    puntatori_registrata &operator=(const puntatori_registrata &) = delete;
-
-  private:
-    puntatori_viva &posto;
-    puntatori_viva prima;
-};
-
-template <typename D, typename T>
-puntatori_registrata puntatori_registra(int numero, T &variabile) noexcept
+// La stessa, fatta una volta per tipo: una stringa C che resta.
+template <typename T> const char *puntatori_descrizione_di()
 {
-    static const std::string descrizione = puntatori_descrizione<D>();
-    // Di un riferimento non si leggono i byte: sono quelli di un'altra.
-    if constexpr (std::is_reference_v<D>)
-        return {numero, nullptr, 0, descrizione.c_str()};
-    else
-        return {numero,
-                const_cast<const void *>(
-                    static_cast<const volatile void *>(__builtin_addressof(variabile))),
-                sizeof(T), descrizione.c_str()};
+    static const std::string descrizione = puntatori_descrizione<T>();
+    return descrizione.c_str();
 }
+
+// Una struct della lezione: la copia annotata le aggiunge un metodo che la
+// descrive la prima volta che serve (il compilatore sa dove sta ogni
+// campo). La sua descrizione è "s" e il numero che riceve qui.
+struct puntatori_campo {
+    const char *nome;
+    std::size_t posizione;
+    const char *(*descrizione)();
+};
+int puntatori_nuova_struttura(const char *nome, std::size_t dimensione,
+                              std::initializer_list<puntatori_campo> campi) noexcept;
+
+// Una variabile della lezione nasce: il suo posto nella chiamata la
+// ricorda. Nessun oggetto da distruggere: la pagina sa fin dove arriva il
+// suo blocco.
+template <typename D, typename T>
+[[gnu::always_inline]] inline void puntatori_registra(puntatori_posto &posto, T &variabile,
+                                                      bool scritta) noexcept
+{
+    posto.indirizzo = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(
+        const_cast<const void *>(static_cast<const volatile void *>(__builtin_addressof(variabile)))));
+    posto.descrizione = static_cast<std::uint32_t>(
+        reinterpret_cast<std::uintptr_t>(puntatori_descrizione_di<D>()));
+    posto.nata = puntatori_pause + 1;
+    posto.scritta = scritta;
+}
+
+// Le variabili globali della lezione e le sue funzioni (un puntatore a
+// funzione le nomina): tabelle in fondo alla copia annotata.
+struct puntatori_globale {
+    const void *indirizzo;
+    const char *(*descrizione)();
+};
+extern const puntatori_globale puntatori_globali[];
+extern const unsigned puntatori_quante_globali;
+struct puntatori_funzione_nota {
+    std::uintptr_t valore;
+    const char *nome;
+};
+extern const puntatori_funzione_nota puntatori_funzioni_note[];
+extern const unsigned puntatori_quante_funzioni_note;
+
+// Lo heap della lezione: ogni blocco che il suo codice prende (new, new[],
+// malloc, calloc, realloc) e quando lo rende (delete, free). come: 0 new,
+// 1 new[], 2 malloc, 3 calloc, 4 realloc.
+void puntatori_nato(const void *blocco, std::size_t dimensione, const char *descrizione, int riga,
+                    int come) noexcept;
+void puntatori_liberato(const void *blocco, int riga) noexcept;
+// new T[n]: quanti elementi, annotato mentre si calcola.
+extern std::size_t puntatori_ultimi_quanti;
+template <typename N> N puntatori_quanti(N quanti) noexcept
+{
+    puntatori_ultimi_quanti = static_cast<std::size_t>(quanti);
+    return quanti;
+}
+template <typename T> T *puntatori_nuovo(T *blocco, int riga, bool array) noexcept
+{
+    puntatori_nato(blocco, array ? puntatori_ultimi_quanti * sizeof(T) : sizeof(T),
+                   puntatori_descrizione_di<T>(), riga, array ? 1 : 0);
+    return blocco;
+}
+template <typename T> T *puntatori_libera(T *blocco, int riga) noexcept
+{
+    puntatori_liberato(blocco, riga);
+    return blocco;
+}
+template <int riga> struct puntatori_heap {
+    static void *malloc(std::size_t dimensione) noexcept
+    {
+        void *blocco = std::malloc(dimensione);
+        puntatori_nato(blocco, dimensione, nullptr, riga, 2);
+        return blocco;
+    }
+    static void *calloc(std::size_t quanti, std::size_t dimensione) noexcept
+    {
+        void *blocco = std::calloc(quanti, dimensione);
+        puntatori_nato(blocco, quanti * dimensione, nullptr, riga, 3);
+        return blocco;
+    }
+    static void *realloc(void *vecchio, std::size_t dimensione) noexcept
+    {
+        void *blocco = std::realloc(vecchio, dimensione);
+        if (blocco != nullptr || dimensione == 0)
+            puntatori_liberato(vecchio, riga);
+        puntatori_nato(blocco, dimensione, nullptr, riga, 4);
+        return blocco;
+    }
+    static void free(void *blocco) noexcept
+    {
+        puntatori_liberato(blocco, riga);
+        std::free(blocco);
+    }
+};
 
 // Vive quanto main: quando finisce, la lezione è finita.
 class puntatori_lezione {

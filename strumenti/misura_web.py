@@ -57,11 +57,12 @@ def pagina_pavimento(destinazione):
                    "}\n")
     locali = destinazione + ".json"
     with open(locali, "w", encoding="utf-8") as file:
-        json.dump({"locali": [], "dereferenziazioni": []}, file)
+        json.dump({"funzioni": [], "siti": [], "globali": [], "dereferenziazioni": []}, file)
     subprocess.run(["cmake",
                     "-DMODELLO=" + os.path.join(RADICE, "web", "puntatori.html.in"),
                     "-DXTERM_CSS_FILE=" + os.path.join(xterm, "css", "xterm.css"),
                     "-DXTERM_JS_FILE=" + os.path.join(xterm, "lib", "xterm.js"),
+                    "-DMODELLO_JS_FILE=" + os.path.join(RADICE, "web", "modello.js"),
                     "-DAULA_JS_FILE=" + os.path.join(RADICE, "web", "aula.js"),
                     "-DLEZIONE_JS_FILE=" + os.path.join(RADICE, "web", "lezione.js"),
                     "-DLAVORATORE_JS_FILE=" + os.path.join(RADICE, "web", "lavoratore.js"),

@@ -51,17 +51,18 @@ def oggi():
                 "puntatore3": (indirizzi, contenuto("puntatore2")),
                 "variabile": (indirizzi, "5")}
     catena = ["puntatore1>variabile", "puntatore2>puntatore1", "puntatore3>puntatore2"]
+    # titolo(), righe 18-20, gira a ogni schermata.
     return [
-        schermata([(26, 29), 31, (34, 38), 40], memoria(NON_VISTO, False)),
-        schermata([41, (47, 51), 53], memoria(NON_VISTO, False)),
-        schermata([54, (57, 61), 63], memoria(P, False)),
-        schermata([64, (68, 74), 76], memoria(P, True), catena),
-        schermata([77, (81, 84), 86], memoria(P, True), [f + "*" for f in catena], [
+        schermata([(18, 20), (26, 29), 31, (34, 38), 40], memoria(NON_VISTO, False)),
+        schermata([(18, 20), 41, (47, 51), 53], memoria(NON_VISTO, False)),
+        schermata([(18, 20), 54, (57, 61), 63], memoria(P, False)),
+        schermata([(18, 20), 64, (68, 74), 76], memoria(P, True), catena),
+        schermata([(18, 20), 77, (81, 84), 86], memoria(P, True), [f + "*" for f in catena], [
             "*puntatore1: puntatore1 \u2192 variabile = 5",
             "**puntatore2: puntatore2 \u2192 puntatore1 \u2192 variabile = 5",
             "***puntatore3: puntatore3 \u2192 puntatore2 \u2192 puntatore1 \u2192 variabile = 5"]),
-        schermata([87, (91, 95), 97], memoria(P, True), catena),
-        schermata([98, 101, 103], memoria(P, True), catena),
+        schermata([(18, 20), 87, (91, 95), 97], memoria(P, True), catena),
+        schermata([(18, 20), 98, 101, 103], memoria(P, True), catena),
     ]
 
 
@@ -73,20 +74,22 @@ def cambiata():
 
     def memoria(numero, freccia, doppia):
         return {"numero": numero, "freccia": (NON_VISTO, freccia), "doppia": (NON_VISTO, doppia)}
+    # Le pause stanno in nuova_schermata(), righe 13-14: girano anche quelle.
     return [
-        schermata([(19, 21), 23, 24, 25], memoria((NON_VISTO, "7"), NULLO, NULLO)),
-        schermata([(27, 30)], memoria((P, "7"), verso_numero, verso_freccia),
+        schermata([13, (19, 21), 23, 24, 25], memoria((NON_VISTO, "7"), NULLO, NULLO)),
+        schermata([(13, 14), (27, 30)], memoria((P, "7"), verso_numero, verso_freccia),
                   ["freccia>numero", "doppia>freccia"]),
-        schermata([32, 33, 36], memoria((P, "10"), verso_numero, verso_freccia),
+        schermata([(13, 14), 32, 33, 36], memoria((P, "10"), verso_numero, verso_freccia),
                   ["freccia>numero*", "doppia>freccia*"],
                   ["**doppia: doppia \u2192 freccia \u2192 numero = 10"]),
-        schermata([(38, 40)], memoria((P, "10"), NULLO, verso_freccia), ["doppia>freccia"]),
+        schermata([14, (38, 40)], memoria((P, "10"), NULLO, verso_freccia), ["doppia>freccia"]),
     ]
 
 
 def tipi():
-    """Un double, un array e un puntatore a un suo elemento, lo heap, una
-    struct che la vista dice di non disegnare, un char in un blocco."""
+    """Un double, un array e un puntatore a un suo elemento, un blocco dello
+    heap col suo valore, poi reso (il puntatore resta pendente, senza
+    freccia), una struct coi suoi campi, un char in un blocco."""
     non_visto = "un indirizzo non ancora visto"
     prima = {
         "prezzo": (NON_VISTO, "2.5"),
@@ -99,21 +102,26 @@ def tipi():
         "lettera": ("", "non ancora dichiarata (riga 29)"),
     }
     dopo = dict(prima, **{
-        "dallo_heap": (NON_VISTO, f"{non_visto} (un blocco senza nome)"),
-        "origine": (NON_VISTO, "non disegnata: la vista disegna numeri, caratteri, puntatori "
-                               "e array, non un punto"),
+        "dallo_heap": (NON_VISTO, f"{non_visto} (l'indirizzo di blocco 1)"),
+        "origine": (NON_VISTO, "{x: 0, y: 0}"),
         "p_origine": (NON_VISTO, f"{non_visto} (l'indirizzo di origine)"),
+        "blocco 1": (NON_VISTO, "4 (preso con new alla riga 23)"),
     })
-    frecce = ["p_prezzo>prezzo", "terzo>voti[2]", "dallo_heap>senza nome", "p_origine>origine"]
+    reso = dict(dopo, **{
+        "lettera": ("", "fuori dal suo blocco (righe 29-32)"),
+        "dallo_heap": (NON_VISTO, f"{non_visto} (pendente: blocco 1, reso alla riga 33)"),
+        "blocco 1": (NON_VISTO, "reso con delete alla riga 33 (preso con new alla riga 23)"),
+    })
+    frecce = ["p_prezzo>prezzo", "terzo>voti[2]", "dallo_heap>blocco 1", "p_origine>origine"]
     return [
         schermata([(15, 21)], prima, ["p_prezzo>prezzo*", "terzo>voti[2]*"],
                   ["*p_prezzo: p_prezzo \u2192 prezzo = 2.5", "*terzo: terzo \u2192 voti[2] = 8"]),
-        schermata([(23, 27)], dopo, frecce,
-                  ["*dallo_heap: dallo_heap \u2192 un blocco senza nome"]),
+        schermata([(23, 27)], dopo, ["p_prezzo>prezzo", "terzo>voti[2]", "dallo_heap>blocco 1*",
+                                     "p_origine>origine"],
+                  ["*dallo_heap: dallo_heap \u2192 blocco 1 = 4"]),
         schermata([(28, 31)], dict(dopo, lettera=(NON_VISTO, "'A' (65)")), frecce,
                   ["voti[1]: voti[1] = 7"]),
-        schermata([33, 34], dict(dopo, lettera=("", "fuori dal suo blocco (righe 29-32)")),
-                  frecce),
+        schermata([33, 34], reso, frecce[:2] + frecce[3:]),
     ]
 
 
@@ -143,8 +151,10 @@ def ciclo():
                               "i": ("", "non ancora dichiarata (riga 13)"),
                               "doppio": ("", "non ancora dichiarata (riga 14)")}),
         schermata([(13, 15), 17, 18], {"somma": (NON_VISTO, "6"),
-                                       "i": ("", "fuori dal suo blocco (righe 13-16)"),
-                                       "doppio": ("", "fuori dal suo blocco (righe 14-16)")}),
+                                       "i": ("", "nata e finita dopo la pausa prima "
+                                                 "(righe 13-16)"),
+                                       "doppio": ("", "nata e finita dopo la pausa prima "
+                                                      "(righe 14-16)")}),
     ]
 
 
@@ -300,10 +310,11 @@ def main():
                            choices=["compila", "chromium", "firefox", "webkit"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
+    argomenti.add_argument("--solo", nargs="*", help="solo queste lezioni")
     a = argomenti.parse_args()
 
     if a.prova == "compila":
-        compila_lezioni(a.sorgenti, a.cartella, list(LEZIONI))
+        compila_lezioni(a.sorgenti, a.cartella, a.solo or list(LEZIONI))
         print("1 passed, 0 failed")
         return 0
 
@@ -311,6 +322,7 @@ def main():
     # Negli altri motori la lezione con altri tipi, e quella di oggi su un
     # proiettore.
     nomi = list(LEZIONI) if a.prova == "chromium" else ["tipi", "oggi"]
+    nomi = [n for n in nomi if not a.solo or n in a.solo]
     with tempfile.TemporaryDirectory() as vuota:
         if a.prova == "chromium":
             # pylint: disable=import-outside-toplevel

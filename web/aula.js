@@ -22,11 +22,6 @@
   if (!pannelli) return;
 
   const lezione = JSON.parse(document.getElementById("lezione-locali").textContent);
-  const locali = lezione.locali;
-  // Un puntatore è di 4 byte nel WebAssembly della pagina.
-  const PUNTATORE = 4;
-  // Un array più lungo si descrive a parole, non si disegna.
-  const ELEMENTI_MASSIMI = 16;
 
   // Il codice, una riga per elemento: le righe eseguite si segnano.
   const righe = document.getElementById("sorgente-lezione").textContent
@@ -81,225 +76,12 @@
     }
   });
 
-  // "i4", "pp?", "a3,f8": com'è fatta una variabile (src/registro_web.h).
-  function tipo_da(descrizione) {
-    const genere = descrizione[0];
-    if (genere === "p") return { genere: "p", dimensione: PUNTATORE, di: tipo_da(descrizione.slice(1)) };
-    if (genere === "a") {
-      const virgola = descrizione.indexOf(",");
-      const di = tipo_da(descrizione.slice(virgola + 1));
-      const n = Number(descrizione.slice(1, virgola));
-      return { genere: "a", n: n, di: di, dimensione: di.dimensione * n };
-    }
-    if (genere === "b") return { genere: "b", dimensione: 1 };
-    if ("iucf".includes(genere)) return { genere: genere, dimensione: Number(descrizione.slice(1)) };
-    return { genere: "?", dimensione: 0 };
-  }
-  function stesso_tipo(a, b) {
-    if (a.genere !== b.genere || a.dimensione !== b.dimensione) return false;
-    return !a.di || stesso_tipo(a.di, b.di);
-  }
-  function disegnabile(tipo) {
-    if (tipo.genere === "?") return false;
-    if (tipo.genere === "a") return tipo.di.genere !== "a" && disegnabile(tipo.di);
-    return true;
-  }
-
-  function esadecimale(n) {
-    return n === 0 ? "0" : "0x" + n.toString(16);
-  }
-
-  // Il valore dei byte di un tipo semplice, come numero o testo.
-  function valore(byte, inizio, tipo) {
-    const d = new DataView(byte.buffer, byte.byteOffset + inizio, tipo.dimensione);
-    switch (tipo.genere) {
-    case "b": return d.getUint8(0) === 0 ? "false" : d.getUint8(0) === 1 ? "true" : String(d.getUint8(0));
-    case "c": {
-      const n = d.getInt8(0);
-      return n >= 32 && n < 127 ? "'" + String.fromCharCode(n) + "' (" + n + ")" : String(n);
-    }
-    case "f":
-      // Le cifre che il tipo porta davvero: 3.14f non diventa 3.140000104904175.
-      return tipo.dimensione === 4 ? String(Number(d.getFloat32(0, true).toPrecision(9)))
-        : String(d.getFloat64(0, true));
-    case "p": return d.getUint32(0, true);
-    case "i": case "u": {
-      const con_segno = tipo.genere === "i";
-      if (tipo.dimensione === 1) return String(con_segno ? d.getInt8(0) : d.getUint8(0));
-      if (tipo.dimensione === 2) return String(con_segno ? d.getInt16(0, true) : d.getUint16(0, true));
-      if (tipo.dimensione === 4) return String(con_segno ? d.getInt32(0, true) : d.getUint32(0, true));
-      return String(con_segno ? d.getBigInt64(0, true) : d.getBigUint64(0, true));
-    }
-    }
-    return "";
-  }
-
-  // La memoria di una fotografia: ogni variabile di main, viva o no.
-  let mai_vive = new Set();
-  function modello(foto) {
-    // Nate e finite fra due pause: non "non ancora dichiarate".
-    (foto.nate || []).forEach(function (numero) { mai_vive.add(numero); });
-    const vive = new Map();
-    foto.variabili.forEach(function (v) { vive.set(v.numero, v); });
-    const variabili = locali.map(function (l, numero) {
-      const v = vive.get(numero);
-      const m = { nome: l.nome, tipo_scritto: l.tipo, numero: numero, viva: !!v };
-      if (l.non_registrata) {
-        m.viva = false;
-        m.stato = "non disegnata: " + l.non_registrata;
-        return m;
-      }
-      if (!v) {
-        m.stato = mai_vive.has(numero) ? "fuori dal suo blocco (righe " + l.riga + "-" + l.fine + ")"
-          : "non ancora dichiarata (riga " + l.riga + ")";
-        return m;
-      }
-      mai_vive.add(numero);
-      m.tipo = tipo_da(v.descrizione);
-      m.indirizzo = v.indirizzo;
-      m.byte = v.byte;
-      if (!disegnabile(m.tipo) || (m.tipo.genere === "a" && m.tipo.n > ELEMENTI_MASSIMI)) {
-        m.stato = m.tipo.genere === "a" ? "non disegnata: un array di " + m.tipo.n + " elementi"
-          : "non disegnata: la vista disegna numeri, caratteri, puntatori e array, non un " +
-            l.tipo;
-        m.tipo = { genere: "?", dimensione: v.byte.length };
-      }
-      return m;
-    });
-    return variabili;
-  }
-
-  // Le celle: una variabile semplice, o ogni elemento di un array.
-  function celle(variabili) {
-    const tutte = [];
-    variabili.forEach(function (v) {
-      if (!v.viva || v.tipo.genere === "?") return;
-      if (v.tipo.genere === "a") {
-        for (let i = 0; i < v.tipo.n; i++) {
-          tutte.push({ nome: v.nome + "[" + i + "]", variabile: v, tipo: v.tipo.di,
-                       indirizzo: v.indirizzo + i * v.tipo.di.dimensione,
-                       inizio: i * v.tipo.di.dimensione });
-        }
-      } else {
-        tutte.push({ nome: v.nome, variabile: v, tipo: v.tipo, indirizzo: v.indirizzo, inizio: 0 });
-      }
-    });
-    tutte.forEach(function (c) { c.valore = valore(c.variabile.byte, c.inizio, c.tipo); });
-    return tutte;
-  }
-
-  // Dove porta un indirizzo: una variabile, un suo elemento, o fuori da
-  // tutte (un blocco senza nome: lo heap, oltre la fine di un array).
-  function bersaglio(indirizzo, a_cosa, variabili, tutte) {
-    if (indirizzo === 0) return null;
-    for (const v of variabili) {
-      if (!v.viva || !v.byte.length) continue;
-      if (indirizzo < v.indirizzo || indirizzo >= v.indirizzo + v.byte.length) continue;
-      if (indirizzo === v.indirizzo && (v.tipo.genere !== "a" || stesso_tipo(a_cosa, v.tipo))) {
-        return { nome: v.nome, cella: tutte.find(function (c) { return c.nome === v.nome; }) };
-      }
-      if (v.tipo.genere === "a" && (indirizzo - v.indirizzo) % v.tipo.di.dimensione === 0) {
-        const nome = v.nome + "[" + (indirizzo - v.indirizzo) / v.tipo.di.dimensione + "]";
-        return { nome: nome, cella: tutte.find(function (c) { return c.nome === nome; }) };
-      }
-      if (indirizzo === v.indirizzo) return { nome: v.nome, cella: null };
-    }
-    return { nome: null, cella: null, anonimo: indirizzo };
-  }
-
-  // Un percorso: *p, **pp, v[2] nelle righe eseguite, seguito nella memoria.
-  function percorso(d, variabili, tutte) {
-    const v = variabili[d.locale];
-    if (!v.viva || v.tipo.genere === "?") return null;
-    const cammino = [];
-    let cella;
-    if (d.indice !== null) {
-      if (v.tipo.genere === "a") {
-        cella = tutte.find(function (c) { return c.nome === v.nome + "[" + d.indice + "]"; });
-        return cella ? { testo: d.testo, cammino: [cella.nome], valore: mostrato(cella) } : null;
-      }
-      if (v.tipo.genere !== "p" || !disegnabile(v.tipo.di)) return null;
-      cella = tutte.find(function (c) { return c.nome === v.nome; });
-      const b = bersaglio(cella.valore + d.indice * v.tipo.di.dimensione, v.tipo.di, variabili, tutte);
-      if (!b || !b.cella) return null;
-      return { testo: d.testo, cammino: [v.nome, b.nome], valore: mostrato(b.cella) };
-    }
-    cella = tutte.find(function (c) { return c.nome === v.nome; });
-    cammino.push(cella.nome);
-    for (let i = 0; i < d.stelle; i++) {
-      if (cella.tipo.genere !== "p") return null;
-      const b = bersaglio(cella.valore, cella.tipo.di, variabili, tutte);
-      if (!b || !b.cella) {
-        cammino.push(!b ? "nullo" : b.nome ? b.nome : "un blocco senza nome");
-        return { testo: d.testo, cammino: cammino, valore: null };
-      }
-      cella = b.cella;
-      cammino.push(cella.nome);
-    }
-    return { testo: d.testo, cammino: cammino, valore: mostrato(cella) };
-  }
-
-  // Il valore di una cella in un percorso: un puntatore come indirizzo
-  // (esadecimale, e solo se il terminale l'ha scritto), mai in decimale.
-  function mostrato(cella) {
-    return cella.tipo.genere === "p" ? mostra_indirizzo(cella.valore) : cella.valore;
-  }
-
-  function mostra_indirizzo(n) {
-    if (n === 0) return "0";
-    const testo = esadecimale(n);
-    return visti.has(testo) ? testo : "un indirizzo non ancora visto";
-  }
-
   let collegamenti = [];
 
-  // Che cosa mostra una fotografia, con gli indirizzi visti finora.
+  // Che cosa mostra una fotografia, con gli indirizzi visti finora
+  // (web/modello.js).
   function calcola(foto) {
-    const eseguite = new Set();
-    foto.righe.forEach(function (r) {
-      for (let i = r[0]; i <= r[1]; i++) eseguite.add(i);
-    });
-    const variabili = modello(foto);
-    const tutte = celle(variabili);
-    const anonimi = [];
-    const frecce = [];
-    tutte.forEach(function (c) {
-      if (c.tipo.genere !== "p") return;
-      const b = bersaglio(c.valore, c.tipo.di, variabili, tutte);
-      c.bersaglio = b;
-      if (!b) return;
-      let a = b.nome;
-      if (!a) {
-        a = "senza nome " + esadecimale(b.anonimo);
-        if (!anonimi.includes(b.anonimo)) anonimi.push(b.anonimo);
-      }
-      frecce.push({ da: c.nome, a: a });
-    });
-    const passi = lezione.dereferenziazioni
-      .filter(function (d) { return eseguite.has(d.riga); })
-      .map(function (d) { return percorso(d, variabili, tutte); })
-      .filter(function (p) { return p; });
-    const sul_percorso = new Set();
-    passi.forEach(function (p) {
-      for (let i = 0; i + 1 < p.cammino.length; i++) sul_percorso.add(p.cammino[i] + ">" + p.cammino[i + 1]);
-    });
-    frecce.forEach(function (c) { c.percorso = sul_percorso.has(c.da + ">" + c.a); });
-    // In parole: nome, tipo, indirizzo, contenuto.
-    variabili.forEach(function (v) {
-      v.celle = tutte.filter(function (c) { return c.variabile === v; });
-      const mio = v.viva ? esadecimale(v.indirizzo) : null;
-      v.noto = mio && visti.has(mio) ? mio : null;
-      v.in_parole = v.stato ? v.stato : v.tipo.genere === "a"
-        ? "{" + v.celle.map(function (c) { return testo_cella(c, true); }).join(", ") + "}"
-        : testo_cella(v.celle[0], true);
-      v.voce = [v.nome, v.tipo_scritto, !v.viva ? "" : v.noto || "non ancora visto", v.in_parole];
-    });
-    // Lo stesso percorso su due righe (*p = 3; poi cout << *p) si dice una volta.
-    const cammini = Array.from(new Set(passi.map(function (p) {
-      return p.testo + ": " + p.cammino.join(" \u2192 ") + (p.valore === null ? "" : " = " + p.valore);
-    })));
-    return { eseguite: eseguite, variabili: variabili, anonimi: anonimi, frecce: frecce,
-             cammini: cammini };
+    return window.modello_vista.modello(lezione, foto, visti);
   }
 
   function riga_di_tabella(celle) {
@@ -312,6 +94,48 @@
     return voce;
   }
 
+  // Il contenuto di una cella: un valore, gli elementi di un array, i
+  // campi di una struct.
+  function disegna_cella(c) {
+    const contenuto = document.createElement("span");
+    contenuto.dataset.id = c.id;
+    contenuto.dataset.nome = c.nome;
+    if (c.figli && !c.senza_valore) {
+      contenuto.className = c.figli[0] && c.figli[0].campo !== undefined ? "contenuto campi"
+        : "contenuto elementi";
+      c.figli.forEach(function (f, i) {
+        const elemento = document.createElement("span");
+        elemento.className = f.campo !== undefined ? "campo" : "elemento";
+        elemento.dataset.id = f.id;
+        elemento.dataset.nome = f.nome;
+        const etichetta = document.createElement("span");
+        etichetta.className = "indice";
+        etichetta.textContent = f.campo !== undefined ? f.campo
+          : f.elisi ? "\u2026" : "[" + (f.indice !== undefined ? f.indice : i) + "]";
+        const dentro = f.figli ? disegna_cella(f) : document.createElement("span");
+        if (!f.figli) {
+          dentro.className = "valore";
+          // Un char di un array è la sua lettera: la stringa si legge.
+          dentro.textContent = f.tipo && f.tipo.genere === "c" && !f.senza_valore
+            ? carattere(f.mostrato) : f.mostrato;
+        }
+        elemento.append(etichetta, dentro);
+        contenuto.appendChild(elemento);
+      });
+      return contenuto;
+    }
+    contenuto.className = "contenuto" +
+      (c.tipo && c.tipo.genere === "p" && c.valore === 0 ? " nullo" : "") +
+      (c.senza_valore || (c.bersaglio && (c.bersaglio.non_valido || c.bersaglio.reso))
+        ? " non-valido" : "");
+    contenuto.textContent = c.mostrato;
+    return contenuto;
+  }
+  function carattere(mostrato) {
+    const m = /^'(.)' \(/.exec(mostrato);
+    return m ? m[1] : mostrato === "0" ? "\\0" : mostrato;
+  }
+
   function disegna(foto) {
     const m = calcola(foto);
     segna_righe(m.eseguite);
@@ -319,66 +143,43 @@
 
     scatole.textContent = "";
     in_parole.textContent = "";
-    m.variabili.forEach(function (v) {
-      const scatola = document.createElement("div");
-      scatola.className = "scatola";
-      scatola.dataset.nome = v.nome;
-      const nome = document.createElement("span");
-      nome.className = "nome";
-      nome.textContent = v.nome;
-      const tipo = document.createElement("span");
-      tipo.className = "tipo";
-      tipo.textContent = v.tipo_scritto;
-      const contenuto = document.createElement("span");
-      const indirizzo = document.createElement("span");
-      indirizzo.className = "indirizzo";
-      if (v.stato) {
-        contenuto.className = "contenuto assente";
-        contenuto.textContent = v.stato;
-      } else if (v.tipo.genere === "a") {
-        contenuto.className = "contenuto elementi";
-        v.celle.forEach(function (c, i) {
-          const elemento = document.createElement("span");
-          elemento.className = "elemento";
-          elemento.dataset.nome = c.nome;
-          const indice = document.createElement("span");
-          indice.className = "indice";
-          indice.textContent = "[" + i + "]";
-          const dentro = document.createElement("span");
-          dentro.className = "valore";
-          dentro.textContent = testo_cella(c);
-          elemento.append(indice, dentro);
-          contenuto.appendChild(elemento);
-        });
-      } else {
-        const c = v.celle[0];
-        contenuto.className = "contenuto" + (c.tipo.genere === "p" && c.valore === 0 ? " nullo" : "");
-        contenuto.dataset.nome = v.nome;
-        contenuto.textContent = testo_cella(c);
-      }
-      indirizzo.textContent = !v.viva ? "" : v.noto ? "&" + v.nome + " = " + v.noto
-        : "indirizzo non ancora visto";
-      scatola.append(nome, tipo, contenuto, indirizzo);
-      scatole.appendChild(scatola);
-      const voce = riga_di_tabella(v.voce);
-      voce.dataset.nome = v.nome;
-      in_parole.appendChild(voce);
-    });
-    m.anonimi.forEach(function (a) {
-      const scatola = document.createElement("div");
-      scatola.className = "scatola anonima";
-      scatola.dataset.nome = "senza nome " + esadecimale(a);
-      const nome = document.createElement("span");
-      nome.className = "nome";
-      nome.textContent = "senza nome";
-      const contenuto = document.createElement("span");
-      contenuto.className = "contenuto assente";
-      contenuto.textContent = "fuori dalle variabili di main (lo heap, o oltre un array)";
-      const indirizzo = document.createElement("span");
-      indirizzo.className = "indirizzo";
-      indirizzo.textContent = mostra_indirizzo(a);
-      scatola.append(nome, document.createElement("span"), contenuto, indirizzo);
-      scatole.appendChild(scatola);
+    m.gruppi.forEach(function (g) {
+      const gruppo = document.createElement("div");
+      gruppo.className = "gruppo" + (g.funzione ? " chiamata" : "");
+      const titolo = document.createElement("h3");
+      titolo.textContent = g.titolo + (g.riga ? " \u2014 riga " + g.riga : "");
+      gruppo.appendChild(titolo);
+      g.oggetti.forEach(function (o) {
+        const scatola = document.createElement("div");
+        scatola.className = "scatola" + (o.reso ? " reso" : "") + (o.perso ? " perso" : "");
+        scatola.dataset.nome = o.nome;
+        scatola.dataset.id = o.chiave;
+        const nome = document.createElement("span");
+        nome.className = "nome";
+        nome.textContent = o.nome_semplice + (o.nome !== o.nome_semplice && g.funzione
+          ? o.nome.slice(o.nome_semplice.length).replace(/ \([^()]*(\([^()]*\))?\)$/, "") : "");
+        const tipo = document.createElement("span");
+        tipo.className = "tipo";
+        tipo.textContent = o.tipo_scritto || "";
+        let contenuto;
+        if (o.stato || !o.cella) {
+          contenuto = document.createElement("span");
+          contenuto.className = "contenuto assente";
+          contenuto.textContent = o.stato || "";
+        } else contenuto = disegna_cella(o.cella);
+        const indirizzo = document.createElement("span");
+        indirizzo.className = "indirizzo";
+        indirizzo.textContent = (o.perso ? "perso: nessun puntatore lo raggiunge. " : "") +
+          (o.blocco ? "(" + o.dove + ") " : "") +
+          (o.stato && !o.blocco ? "" : o.noto ? "&" + o.nome_semplice + " = " + o.noto
+            : "indirizzo non ancora visto");
+        scatola.append(nome, tipo, contenuto, indirizzo);
+        gruppo.appendChild(scatola);
+        const voce = riga_di_tabella(o.voce);
+        voce.dataset.nome = o.nome;
+        in_parole.appendChild(voce);
+      });
+      scatole.appendChild(gruppo);
     });
 
     percorsi.textContent = "";
@@ -396,13 +197,12 @@
   // quando la lezione li scrive.
   const dispensa = document.getElementById("dispensa");
   function componi_dispensa(schermate) {
-    const sullo_schermo = { visti: visti, mai_vive: mai_vive };
+    const sullo_schermo = visti;
     visti = new Set();
-    mai_vive = new Set();
     dispensa.textContent = "";
     schermate.forEach(function (s, i) {
       (s.testo.match(/0x[0-9a-f]+/g) || []).forEach(function (t) { visti.add(t); });
-      const m = calcola(s.fotografia || { righe: [], variabili: [] });
+      const m = calcola(s.fotografia);
       const foglio = document.createElement("section");
       foglio.className = "foglio";
       const titolo = document.createElement("h2");
@@ -424,7 +224,7 @@
       }
       const tabella = document.createElement("table");
       tabella.appendChild(riga_di_tabella(["Nome", "Tipo", "Indirizzo", "Contenuto"]));
-      m.variabili.forEach(function (v) { tabella.appendChild(riga_di_tabella(v.voce)); });
+      m.oggetti.forEach(function (o) { tabella.appendChild(riga_di_tabella(o.voce)); });
       const cammini = document.createElement("ul");
       m.cammini.forEach(function (testo) {
         const voce = document.createElement("li");
@@ -434,8 +234,7 @@
       foglio.append(titolo, schermo, passo, tabella, cammini);
       dispensa.appendChild(foglio);
     });
-    visti = sullo_schermo.visti;
-    mai_vive = sullo_schermo.mai_vive;
+    visti = sullo_schermo;
     dispensa.dataset.pronta = "si";
     if (stampa_appena_pronta) {
       stampa_appena_pronta = false;
@@ -451,15 +250,6 @@
   });
   window.lezione.ascolta("dispensa", componi_dispensa);
 
-  // Il contenuto di una cella: un puntatore dice anche dove porta.
-  function testo_cella(c, in_parole) {
-    if (c.tipo.genere !== "p") return c.valore;
-    if (c.valore === 0) return in_parole ? "0 (puntatore nullo)" : "0";
-    const b = c.bersaglio || {};
-    const dove = b.nome ? "l'indirizzo di " + b.nome : "un blocco senza nome";
-    return mostra_indirizzo(c.valore) + (in_parole ? " (" + dove + ")" : "");
-  }
-
   // Le frecce: dal contenuto di un puntatore alla scatola a cui punta.
   function disegna_frecce() {
     while (frecce.lastChild && frecce.lastChild.tagName !== "defs") frecce.removeChild(frecce.lastChild);
@@ -468,9 +258,9 @@
     frecce.setAttribute("width", Math.ceil(base.width));
     frecce.setAttribute("height", Math.ceil(base.height));
     let spostamento = 0;
-    function trova(nome) {
-      return scatole.querySelector('.elemento[data-nome="' + nome + '"], .contenuto[data-nome="' +
-        nome + '"]') || scatole.querySelector('.scatola[data-nome="' + nome + '"] .contenuto');
+    function trova(id) {
+      return scatole.querySelector('[data-id="' + id + '"]:not(.scatola)') ||
+        scatole.querySelector('.scatola[data-id="' + id + '"] .contenuto');
     }
     collegamenti.forEach(function (c) {
       const da = trova(c.da);
@@ -491,8 +281,9 @@
         fuori + " " + y2 + ", " + (x2 + 2) + " " + y2);
       freccia.setAttribute("class", "freccia" + (c.percorso ? " percorso" : ""));
       freccia.setAttribute("marker-end", c.percorso ? "url(#punta-percorso)" : "url(#punta)");
-      freccia.dataset.da = c.da;
-      freccia.dataset.a = c.a;
+      freccia.dataset.da = c.da_nome;
+      freccia.dataset.a = c.a_nome;
+      if (c.riferimento) freccia.classList.add("riferimento");
       frecce.appendChild(freccia);
     });
   }
@@ -528,7 +319,7 @@
   window.addEventListener("resize", disegna_frecce);
 
   // Prima della prima pausa: le variabili ci sono, nessuna ancora viva.
-  disegna({ righe: [], variabili: [] });
+  disegna(null);
   // Il numero della schermata, accanto al titolo del codice: "guardate la
   // schermata 4".
   const numero_schermata = document.getElementById("numero-schermata");
@@ -537,10 +328,9 @@
   window.lezione.ascolta("inizio", function () {
     pause = 0;
     numero_schermata.textContent = "";
-    mai_vive.clear();
     visti.clear();
     parola = "";
-    disegna({ righe: [], variabili: [] });
+    disegna(null);
   });
   // Il programma si è fermato: la memoria e le righe di quel momento.
   window.lezione.ascolta("fine", function (fine) {

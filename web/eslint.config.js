@@ -22,6 +22,11 @@ module.exports = [
     },
   },
   {
+    // Il modello della vista si prova anche con Node, senza pagina.
+    files: ["modello.js"],
+    languageOptions: { globals: { module: "readonly" } },
+  },
+  {
     files: ["eslint.config.js"],
     languageOptions: { sourceType: "commonjs", globals: globals.node },
   },

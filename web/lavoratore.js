@@ -7,8 +7,8 @@
 //              lettura e fine, e durante un calcolo almeno ogni decimo di
 //              secondo in cui scrive;
 //   "pulito"   lo schermo è da pulire;
-//   "pausa"    la lezione aspetta un tasto; fotografia: le righe eseguite e
-//              le variabili vive coi loro byte;
+//   "pausa"    la lezione aspetta un tasto; fotografia: i punti eseguiti,
+//              le chiamate, lo heap e la memoria (web/modello.js);
 //   "leggi"    la lezione legge una riga (std::cin);
 //   "fine"     main è tornato, o exit() (stato);
 //   "fermata"  il programma si è fermato come in un terminale (motivo, riga,
@@ -131,35 +131,56 @@
     fermata(evento.error !== undefined ? evento.error : evento.message);
   });
 
-  // La memoria del programma alla pausa (src/console_web.cpp): a "righe" n
-  // coppie di interi (da, a); a "vive" m variabili, ognuna quattro interi
-  // senza segno: numero, indirizzo, dimensione, e dove sta la sua
-  // descrizione (una stringa C); a "nate" k numeri di variabili nate dalla
-  // pausa prima. I byte si copiano: il programma, ripreso, li cambierà.
-  function leggi_fotografia(memoria, righe, n, vive, m, nate, k) {
-    const d = new DataView(memoria.buffer, memoria.byteOffset, memoria.byteLength);
-    const intervalli = [];
-    for (let i = 0; i < n; i++) {
-      intervalli.push([d.getInt32(righe + 8 * i, true), d.getInt32(righe + 8 * i + 4, true)]);
+  // La fotografia del programma (src/console_web.cpp), una fila di interi
+  // senza segno, diventa il messaggio che la vista legge (il suo formato è
+  // descritto in web/modello.js). Le stringhe C si leggono adesso, la
+  // memoria si copia: il programma, ripreso, la cambierà.
+  function leggi_fotografia(heap, dati, quanti) {
+    const n = new Uint32Array(heap.buffer, heap.byteOffset + dati, quanti);
+    let i = 0;
+    function prossimo() { return n[i++]; }
+    function testo() {
+      const dove = prossimo();
+      let fine = dove;
+      while (dove && heap[fine]) fine++;
+      return new TextDecoder().decode(heap.subarray(dove, fine));
     }
-    const variabili = [];
-    for (let i = 0; i < m; i++) {
-      const v = vive + 16 * i;
-      const indirizzo = d.getUint32(v + 4, true);
-      let descrizione = "";
-      for (let p = d.getUint32(v + 12, true); memoria[p]; p++) {
-        descrizione += String.fromCharCode(memoria[p]);
-      }
-      variabili.push({
-        numero: d.getUint32(v, true),
-        indirizzo: indirizzo,
-        descrizione: descrizione,
-        byte: memoria.slice(indirizzo, indirizzo + d.getUint32(v + 8, true)),
-      });
+    function fila(quante, leggi) {
+      const tutte = [];
+      for (let k = 0; k < quante; k++) tutte.push(leggi());
+      return tutte;
     }
-    const numeri_nate = [];
-    for (let i = 0; i < k; i++) numeri_nate.push(d.getInt32(nate + 4 * i, true));
-    return { righe: intervalli, variabili: variabili, nate: numeri_nate };
+    const siti = fila(prossimo(), prossimo);
+    const cornici = fila(prossimo(), function () {
+      return { funzione: prossimo(), sito: prossimo(),
+               posti: fila(prossimo(), function () {
+                 return { indirizzo: prossimo(), descrizione: testo(), nata: prossimo(),
+                          scritta: prossimo() === 1 };
+               }) };
+    });
+    const vie = fila(prossimo(), function () { return { pausa: prossimo(), indirizzo: prossimo() }; });
+    const globali = fila(prossimo(), function () {
+      return { indirizzo: prossimo(), descrizione: testo() };
+    });
+    const blocchi = fila(prossimo(), function () {
+      return { numero: prossimo(), indirizzo: prossimo(), dimensione: prossimo(),
+               descrizione: testo(), nato: prossimo(), liberato: prossimo(), come: prossimo() };
+    }).sort(function (a, b) { return a.numero - b.numero; });
+    const strutture = fila(prossimo(), function () {
+      return { nome: testo(), dimensione: prossimo(),
+               campi: fila(prossimo(), function () {
+                 return { nome: testo(), posizione: prossimo(), descrizione: testo() };
+               }) };
+    });
+    const funzioni = fila(prossimo(), function () { return { valore: prossimo(), nome: testo() }; });
+    const memoria = fila(prossimo(), function () {
+      const da = prossimo();
+      const byte = heap.slice(da, da + prossimo());
+      return { da: da, byte: byte };
+    });
+    return { pausa: prossimo(), siti: siti, cornici: cornici.reverse(), vie: vie,
+             globali: globali, blocchi: blocchi, strutture: strutture, funzioni: funzioni,
+             memoria: memoria };
   }
 
   function aspetta() {
@@ -178,8 +199,8 @@
       manda_testo();
       postMessage({ tipo: "pulito" });
     },
-    fotografia: function (memoria, righe, n, vive, m, nate, k) {
-      fotografia = leggi_fotografia(memoria, righe, n, vive, m, nate, k);
+    fotografia: function (dati, quanti) {
+      fotografia = leggi_fotografia(programma.HEAPU8, dati, quanti);
     },
     tasto: function () {
       const attesa = aspetta();

@@ -1,0 +1,547 @@
+// Il modello della vista per la classe: da una fotografia del programma
+// agli oggetti da disegnare (le chiamate con le loro variabili, le globali,
+// lo heap, le stringhe costanti), alle frecce e ai percorsi. Niente qui
+// tocca la pagina: lo provano anche le prove senza browser
+// (tests/modello.test.js).
+//
+// La fotografia (il messaggio "pausa" del programma, web/lavoratore.js):
+//   pausa      quante pause prima di questa;
+//   siti       i punti della lezione (lezione.siti) eseguiti dalla pausa
+//              prima;
+//   cornici    le chiamate sulla pila, da main alla più recente:
+//              {funzione, sito (il punto che esegue), posti: per ogni sua
+//              variabile {indirizzo (0: mai nata), descrizione, nata (la
+//              pausa dopo la quale è nata l'ultima volta), scritta}};
+//   vie        per ogni passo di un percorso {pausa, indirizzo}: l'ultimo
+//              indirizzo che ha seguito mentre girava;
+//   globali    {indirizzo, descrizione}, come lezione.globali;
+//   blocchi    lo heap della lezione: {numero, indirizzo, dimensione,
+//              descrizione (vuota se il codice non dice il tipo), nato e
+//              liberato (righe; 0: non reso), come (0 new, 1 new[],
+//              2 malloc, 3 calloc, 4 realloc)};
+//   strutture  {nome, dimensione, campi: [{nome, posizione, descrizione}]};
+//   funzioni   {valore, nome}: il valore di un puntatore a ogni funzione;
+//   memoria    [{da, byte}]: la pila viva, i dati, ogni blocco non reso.
+// Una descrizione: "i4" intero con segno di 4 byte, "u1" senza segno, "c1"
+// char, "b" bool, "f8" double, "p..." puntatore, "a3,..." array di 3,
+// "s2" struct numero 2, "r..." riferimento, "F" funzione, "?12" 12 byte
+// che la vista non disegna.
+"use strict";
+
+(function (esporta) {
+  const PUNTATORE = 4;
+  // Di un array lungo si disegnano i primi e gli ultimi elementi; ogni
+  // elemento resta raggiungibile da un puntatore.
+  const ELEMENTI_MASSIMI = 16;
+  const PRIMI = 10;
+  const ULTIMI = 3;
+  const SENZA_SITO = 0xffffffff;
+
+  function esadecimale(n) {
+    return n === 0 ? "0" : "0x" + n.toString(16);
+  }
+
+  // Le descrizioni diventano tipi; le struct si risolvono con la tabella.
+  function tipi(strutture) {
+    const fatti = new Map();
+    function tipo(d) {
+      if (fatti.has(d)) return fatti.get(d);
+      let t;
+      const g = d[0];
+      if (g === "p") t = { genere: "p", dimensione: PUNTATORE, di: null };
+      else if (g === "r") t = { genere: "r", dimensione: 0, di: null };
+      else if (g === "a") t = { genere: "a", n: Number(d.slice(1, d.indexOf(","))), di: null };
+      else if (g === "s") {
+        const s = strutture[Number(d.slice(1))];
+        t = s ? { genere: "s", nome: s.nome, dimensione: s.dimensione, campi: [] }
+          : { genere: "?", dimensione: 0 };
+      } else if (g === "b") t = { genere: "b", dimensione: 1 };
+      else if (g === "F") t = { genere: "F", dimensione: 0 };
+      else if ("iucf".includes(g)) t = { genere: g, dimensione: Number(d.slice(1)) };
+      else t = { genere: "?", dimensione: Number(d.slice(1)) || 0 };
+      t.descrizione = d;
+      fatti.set(d, t);
+      if (g === "p" || g === "r") t.di = tipo(d.slice(1));
+      if (g === "a") {
+        t.di = tipo(d.slice(d.indexOf(",") + 1));
+        t.dimensione = t.di.dimensione * t.n;
+      }
+      if (t.genere === "s") {
+        t.campi = strutture[Number(d.slice(1))].campi.map(function (c) {
+          return { nome: c.nome, posizione: c.posizione, tipo: tipo(c.descrizione) };
+        });
+      }
+      return t;
+    }
+    return tipo;
+  }
+
+  // La memoria copiata: i byte da un indirizzo, se ci sono tutti.
+  function lettore(regioni) {
+    return function (indirizzo, quanti) {
+      for (const r of regioni) {
+        if (indirizzo >= r.da && indirizzo + quanti <= r.da + r.byte.length) {
+          return new DataView(r.byte.buffer, r.byte.byteOffset + indirizzo - r.da, quanti);
+        }
+      }
+      return null;
+    };
+  }
+
+  function numero_da(d, tipo) {
+    switch (tipo.genere) {
+    case "b": {
+      const b = d.getUint8(0);
+      return b === 0 ? "false" : b === 1 ? "true" : String(b);
+    }
+    case "c": {
+      const n = d.getInt8(0);
+      return n >= 32 && n < 127 ? "'" + String.fromCharCode(n) + "' (" + n + ")" : String(n);
+    }
+    case "f":
+      // Le cifre che il tipo porta davvero: 3.14f non diventa 3.140000104904175.
+      return tipo.dimensione === 4 ? String(Number(d.getFloat32(0, true).toPrecision(9)))
+        : String(d.getFloat64(0, true));
+    case "i": case "u": {
+      const con_segno = tipo.genere === "i";
+      if (tipo.dimensione === 1) return String(con_segno ? d.getInt8(0) : d.getUint8(0));
+      if (tipo.dimensione === 2) return String(con_segno ? d.getInt16(0, true) : d.getUint16(0, true));
+      if (tipo.dimensione === 4) return String(con_segno ? d.getInt32(0, true) : d.getUint32(0, true));
+      return String(con_segno ? d.getBigInt64(0, true) : d.getBigUint64(0, true));
+    }
+    }
+    return "";
+  }
+
+  // Le righe di un tipo di C++ come le scrive la lezione, per un blocco.
+  function scritto(tipo) {
+    switch (tipo.genere) {
+    case "p": return tipo.di.genere === "F" ? "funzione *" : scritto(tipo.di) + " *";
+    case "a": return scritto(tipo.di) + " [" + tipo.n + "]";
+    case "s": return tipo.nome;
+    case "b": return "bool";
+    case "c": return "char";
+    case "f": return tipo.dimensione === 4 ? "float" : "double";
+    case "i": case "u": {
+      const nomi = { 1: "char", 2: "short", 4: "int", 8: "long long" };
+      return (tipo.genere === "u" ? "unsigned " : tipo.dimensione === 1 ? "signed " : "") +
+        (nomi[tipo.dimensione] || "int");
+    }
+    }
+    return "?";
+  }
+
+  // Il modello di una fotografia. lezione: i dati letti dal compilatore
+  // (funzioni, siti, globali, dereferenziazioni); visti: gli indirizzi che
+  // il terminale ha già scritto (solo quelli si mostrano).
+  function modello(lezione, foto, visti) {
+    foto = foto || {};
+    const cornici = foto.cornici || [];
+    const tipo = tipi(foto.strutture || []);
+    const leggi = lettore(foto.memoria || []);
+    const dopo_la_pausa = (foto.pausa || 0) + 1;
+    const siti = lezione.siti || [];
+
+    function mostra_indirizzo(n) {
+      if (n === 0) return "0";
+      const testo = esadecimale(n);
+      return visti.has(testo) ? testo : "un indirizzo non ancora visto";
+    }
+
+    const eseguite = new Set();
+    (foto.siti || []).forEach(function (s) {
+      const sito = siti[s];
+      if (sito) for (let r = sito.da; r <= sito.a; r++) eseguite.add(r);
+    });
+
+    // Gli oggetti, in gruppi: ogni chiamata, le globali, lo heap, le costanti.
+    const gruppi = [];
+    const oggetti = [];
+    function nuovo_oggetto(gruppo, o) {
+      o.gruppo = gruppo;
+      gruppo.oggetti.push(o);
+      oggetti.push(o);
+      return o;
+    }
+
+    // Le chiamate: main, poi chi è stato chiamato.
+    const quante = new Map();
+    cornici.forEach(function (c, livello) {
+      const f = (lezione.funzioni || [])[c.funzione];
+      if (!f) return;
+      quante.set(f.nome, (quante.get(f.nome) || 0) + 1);
+      const sito = c.sito === SENZA_SITO ? null : siti[c.sito];
+      const titolo = f.nome + (quante.get(f.nome) > 1 ? ", chiamata " + quante.get(f.nome) : "");
+      const gruppo = { chiave: "c" + livello, titolo: titolo, funzione: f.nome,
+                       riga: sito ? sito.da : null, oggetti: [] };
+      gruppi.push(gruppo);
+      const dove = sito ? sito.byte : -2;
+      f.variabili.forEach(function (v, k) {
+        const posto = c.posti[k] || { indirizzo: 0 };
+        const o = { chiave: gruppo.chiave + "v" + k, nome_semplice: v.nome, tipo_scritto: v.tipo,
+                    variabile: v, righe: v.riga + "-" + v.fine };
+        const viva = posto.indirizzo !== 0 && v.dopo < dove && dove < v.entro;
+        if (v.non_registrata) o.stato = "non disegnata: " + v.non_registrata;
+        else if (viva) {
+          o.indirizzo = posto.indirizzo;
+          o.tipo = tipo(posto.descrizione);
+          o.senza_valore = !posto.scritta;
+        } else if (posto.indirizzo !== 0 && posto.nata === dopo_la_pausa) {
+          o.stato = "nata e finita dopo la pausa prima (righe " + v.riga + "-" + v.fine + ")";
+        } else if (posto.indirizzo !== 0 && dove >= v.entro) {
+          o.stato = "fuori dal suo blocco (righe " + v.riga + "-" + v.fine + ")";
+        } else o.stato = "non ancora dichiarata (riga " + v.riga + ")";
+        nuovo_oggetto(gruppo, o);
+      });
+      // Due variabili vive con un nome solo: le dicono le righe del blocco.
+      gruppo.oggetti.forEach(function (o) {
+        const stesse = gruppo.oggetti.filter(function (a) { return a.nome_semplice === o.nome_semplice; });
+        o.nome = o.nome_semplice + (stesse.length > 1 ? " (righe " + o.righe + ")" : "");
+        if (livello > 0 || f.nome !== "main") o.nome += " (" + titolo + ")";
+      });
+    });
+
+    const globali = { chiave: "g", titolo: "Variabili globali", oggetti: [] };
+    (lezione.globali || []).forEach(function (g, k) {
+      const posto = (foto.globali || [])[k];
+      if (!posto) return;
+      const locale = oggetti.some(function (o) { return o.nome_semplice === g.nome; });
+      nuovo_oggetto(globali, { chiave: "g" + k, nome: (locale ? "::" : "") + g.nome,
+                               nome_semplice: g.nome, tipo_scritto: g.tipo,
+                               indirizzo: posto.indirizzo, tipo: tipo(posto.descrizione) });
+    });
+    if (globali.oggetti.length) gruppi.push(globali);
+
+    // Lo heap: un blocco senza tipo scritto (malloc) prende quello del
+    // primo puntatore che gli arriva all'inizio.
+    const heap = { chiave: "h", titolo: "Lo heap", oggetti: [] };
+    const blocchi = (foto.blocchi || []).map(function (b) {
+      const o = nuovo_oggetto(heap, { chiave: "h" + b.numero, nome: "blocco " + b.numero,
+                                      nome_semplice: "blocco " + b.numero, indirizzo: b.indirizzo,
+                                      blocco: b });
+      o.elemento = b.descrizione ? tipo(b.descrizione) : null;
+      return o;
+    });
+    if (blocchi.length) gruppi.push(heap);
+    const costanti = { chiave: "k", titolo: "Stringhe costanti", oggetti: [] };
+
+    // Le celle di un oggetto: una per valore, dentro array e struct.
+    function celle(o, nome, t, indirizzo, senza_valore) {
+      const c = { id: o.chiave + nome.slice(o.nome.length), nome: nome, tipo: t,
+                  indirizzo: indirizzo, oggetto: o };
+      if (t.genere === "a") {
+        c.figli = [];
+        for (let i = 0; i < t.n; i++) {
+          if (t.n > ELEMENTI_MASSIMI && i === PRIMI) {
+            c.figli.push({ id: c.id + "[...]", nome: nome + "[" + PRIMI + "..." + (t.n - ULTIMI - 1) + "]",
+                           elisi: t.n - PRIMI - ULTIMI, oggetto: o, tipo: t.di });
+            i = t.n - ULTIMI - 1;
+            continue;
+          }
+          const f = celle(o, nome + "[" + i + "]", t.di, indirizzo + i * t.di.dimensione, senza_valore);
+          f.indice = i;
+          c.figli.push(f);
+        }
+        if (t.di.genere === "c" && !senza_valore) c.testo = stringa(indirizzo, t.n);
+      } else if (t.genere === "s") {
+        c.figli = t.campi.map(function (campo) {
+          const f = celle(o, nome + "." + campo.nome, campo.tipo, indirizzo + campo.posizione,
+                          senza_valore);
+          f.campo = campo.nome;
+          return f;
+        });
+      } else if (senza_valore) {
+        c.senza_valore = true;
+      } else if (t.genere === "r") {
+        c.riferimento = true;
+        c.valore = indirizzo;
+      } else if (t.genere === "?") {
+        c.non_disegnata = true;
+      } else {
+        const d = leggi(indirizzo, t.dimensione);
+        if (!d) c.illeggibile = true;
+        else if (t.genere === "p") c.valore = d.getUint32(0, true);
+        else c.valore = numero_da(d, t);
+      }
+      return c;
+    }
+
+    // Il testo di un array di char fino al terminatore, col terminatore.
+    function stringa(indirizzo, massimo) {
+      let testo = "";
+      for (let i = 0; i < massimo; i++) {
+        const d = leggi(indirizzo + i, 1);
+        if (!d) return null;
+        const b = d.getUint8(0);
+        if (b === 0) return JSON.stringify(testo).slice(0, -1) + "\\0\"";
+        testo += String.fromCharCode(b);
+      }
+      return JSON.stringify(testo).slice(0, -1) + "\" (senza \\0)";
+    }
+
+    oggetti.forEach(function (o) {
+      if (o.tipo && !o.blocco) o.cella = celle(o, o.nome, o.tipo, o.indirizzo, o.senza_valore);
+    });
+
+    // Tutte le celle con un valore, per cercare i puntatori.
+    function ogni_cella(c, fai) {
+      if (!c) return;
+      fai(c);
+      (c.figli || []).forEach(function (f) { ogni_cella(f, fai); });
+    }
+
+    // Un blocco dello heap: come lo vede la lezione.
+    function tipo_del_blocco(o) {
+      const b = o.blocco;
+      let e = o.elemento;
+      if (!e || !e.dimensione) return { genere: "?", dimensione: b.dimensione, descrizione: "?" };
+      const n = Math.floor(b.dimensione / e.dimensione);
+      if (b.come === 0 && n === 1) return e;
+      return tipo("a" + n + "," + e.descrizione);
+    }
+
+    // Dove porta un indirizzo, letto come tipo t: l'oggetto e la cella
+    // più dentro che comincia lì con quel tipo (o che lo contiene).
+    function dentro(c, indirizzo, t) {
+      const fine = c.indirizzo + (c.tipo.dimensione || 0);
+      if (c.tipo.descrizione === t.descrizione && c.indirizzo === indirizzo) return c;
+      if (!c.figli) return c.indirizzo === indirizzo ? c : null;
+      for (const f of c.figli) {
+        if (f.elisi) {
+          const da = c.indirizzo + (f.tipo.dimensione * PRIMI);
+          const a = da + f.elisi * f.tipo.dimensione;
+          if (indirizzo >= da && indirizzo < a && f.tipo.dimensione) {
+            const i = PRIMI + Math.floor((indirizzo - da) / f.tipo.dimensione);
+            return { id: f.id, nome: c.nome + "[" + i + "]", elisa: true };
+          }
+          continue;
+        }
+        const fine_f = f.indirizzo + (f.tipo.dimensione || 0);
+        if (indirizzo >= f.indirizzo && indirizzo < fine_f) {
+          return dentro(f, indirizzo, t) || { id: f.id, nome: f.nome + " (a metà)" };
+        }
+      }
+      if (indirizzo === fine) return null;
+      return c.indirizzo === indirizzo ? c : null;
+    }
+
+    function bersaglio(valore, t) {
+      if (valore === 0) return { nullo: true };
+      if (t.genere === "F") {
+        const f = (foto.funzioni || []).find(function (x) { return x.valore === valore; });
+        return f ? { funzione: f.nome, nome: "la funzione " + f.nome }
+          : { non_valido: true };
+      }
+      for (const o of oggetti) {
+        const da = o.indirizzo;
+        if (o.stato || da === undefined || !o.cella) continue;
+        const a = da + (o.cella.tipo.dimensione || 0);
+        if (valore >= da && valore < a) {
+          const c = dentro(o.cella, valore, t);
+          if (c) return { cella: c, nome: c.nome, id: c.id, oggetto: o };
+        }
+        if (valore === a && o.cella.tipo.genere === "a") {
+          return { nome: "dopo la fine di " + o.nome, dopo_la_fine: true, oggetto: o };
+        }
+      }
+      for (const o of blocchi) {
+        const b = o.blocco;
+        if (valore < b.indirizzo || valore > b.indirizzo + b.dimensione) continue;
+        if (b.liberato) {
+          return { reso: o, nome: o.nome + ", reso alla riga " + b.liberato };
+        }
+        if (valore === b.indirizzo + b.dimensione) {
+          return { nome: "dopo la fine di " + o.nome, dopo_la_fine: true, oggetto: o };
+        }
+        return { oggetto: o, da_tipare: true };
+      }
+      // Un char * nei dati del programma: una stringa costante.
+      if (t.genere === "c" && leggi(valore, 1)) {
+        let o = costanti.oggetti.find(function (k) {
+          return valore >= k.indirizzo && valore <= k.indirizzo + k.lunghezza;
+        });
+        if (!o) {
+          let n = 0;
+          while (n < 256 && leggi(valore + n, 1) && leggi(valore + n, 1).getUint8(0) !== 0) n++;
+          o = { chiave: "k" + valore, indirizzo: valore, lunghezza: n, tipo: tipo("a" + (n + 1) + ",c1") };
+          o.nome = stringa(valore, n + 1).replace(/ \(senza \\0\)$/, "").replace(/\\0"$/, "\"");
+          o.nome_semplice = o.nome;
+          o.tipo_scritto = "const char [" + (n + 1) + "]";
+          o.cella = celle(o, o.nome, o.tipo, valore, false);
+          o.gruppo = costanti;
+          costanti.oggetti.push(o);
+          oggetti.push(o);
+        }
+        const c = dentro(o.cella, valore, t);
+        return c ? { cella: c, nome: c.nome, id: c.id, oggetto: o } : { non_valido: true };
+      }
+      return { non_valido: true };
+    }
+
+    // Ogni puntatore: dove porta. Prima quelli che danno un tipo allo heap.
+    function punta(c) {
+      if (c.tipo.genere !== "p" || c.valore === undefined) return;
+      const b = bersaglio(c.valore, c.tipo.di);
+      if (b.da_tipare && !b.oggetto.elemento && c.valore === b.oggetto.blocco.indirizzo &&
+          c.tipo.di.dimensione) b.oggetto.elemento = c.tipo.di;
+      c.bersaglio = b;
+    }
+    oggetti.slice().forEach(function (o) { ogni_cella(o.cella, punta); });
+    blocchi.forEach(function (o) {
+      o.tipo = tipo_del_blocco(o);
+      o.tipo_scritto = o.tipo.genere === "?" ? o.blocco.dimensione + " byte" : scritto(o.tipo);
+      if (!o.blocco.liberato) o.cella = celle(o, o.nome, o.tipo, o.indirizzo, false);
+    });
+    // Di nuovo, con lo heap disegnato: anche i puntatori dentro i blocchi.
+    let fatti = 0;
+    while (fatti < oggetti.length) {
+      const adesso = oggetti.slice(fatti);
+      fatti = oggetti.length;
+      adesso.forEach(function (o) { ogni_cella(o.cella, punta); });
+    }
+    oggetti.forEach(function (o) {
+      ogni_cella(o.cella, function (c) {
+        if (c.bersaglio && c.bersaglio.da_tipare) c.bersaglio = bersaglio(c.valore, c.tipo.di);
+      });
+    });
+
+    // Un blocco che nessun puntatore raggiunge più (né all'inizio né
+    // dentro) è perso. Si parte dalle variabili e dalle globali.
+    const raggiunti = new Set();
+    const da_guardare = oggetti.filter(function (o) { return !o.blocco; });
+    while (da_guardare.length) {
+      const o = da_guardare.pop();
+      ogni_cella(o.cella, function (c) {
+        if (c.tipo.genere !== "p" || !c.valore) return;
+        blocchi.forEach(function (b) {
+          const x = b.blocco;
+          if (!raggiunti.has(b) && !x.liberato && c.valore >= x.indirizzo &&
+              c.valore <= x.indirizzo + x.dimensione) {
+            raggiunti.add(b);
+            da_guardare.push(b);
+          }
+        });
+      });
+    }
+    const come = ["new", "new[]", "malloc", "calloc", "realloc"];
+    blocchi.forEach(function (o) {
+      const b = o.blocco;
+      o.dove = "preso con " + come[b.come] + " alla riga " + b.nato;
+      if (b.liberato) {
+        o.stato = "reso con " + (b.come <= 1 ? "delete" : "free") + " alla riga " + b.liberato;
+        o.reso = true;
+      } else if (!raggiunti.has(o)) o.perso = true;
+    });
+
+    // Il testo di una cella, sullo schermo e in parole.
+    function testo_cella(c, in_parole) {
+      if (c.elisi) return "\u2026 " + c.elisi + " elementi";
+      if (c.senza_valore) return "non inizializzata";
+      if (c.non_disegnata) return "non disegnata";
+      if (c.illeggibile) return "?";
+      if (c.riferimento) {
+        const b = bersaglio(c.valore, c.tipo.di);
+        c.bersaglio = b;
+        return "un altro nome di " + (b.nome || "un oggetto che la vista non vede");
+      }
+      if (c.figli) {
+        if (c.testo) return c.testo;
+        const parti = c.figli.map(function (f) {
+          return (f.campo ? f.campo + ": " : "") + testo_cella(f, in_parole);
+        });
+        return "{" + parti.join(", ") + "}";
+      }
+      if (c.tipo.genere !== "p") return c.valore;
+      const b = c.bersaglio || {};
+      if (b.nullo) return in_parole ? "0 (puntatore nullo)" : "0";
+      if (b.funzione) return b.nome;
+      const mostrato = mostra_indirizzo(c.valore);
+      if (!in_parole) return mostrato;
+      if (b.cella) return mostrato + " (l'indirizzo di " + b.nome + ")";
+      if (b.dopo_la_fine) return mostrato + " (" + b.nome + ")";
+      if (b.reso) return mostrato + " (pendente: " + b.nome + ")";
+      return mostrato + " (non è l'indirizzo di nessun oggetto)";
+    }
+
+    oggetti.forEach(function (o) {
+      const mio = o.indirizzo !== undefined && !o.stato ? esadecimale(o.indirizzo) : null;
+      o.noto = mio && visti.has(mio) ? mio : null;
+      let contenuto = o.stato;
+      if (!contenuto && o.cella) contenuto = testo_cella(o.cella, true);
+      if (o.perso) contenuto = "perso: nessun puntatore lo raggiunge; " + contenuto;
+      if (o.blocco) contenuto += " (" + o.dove + ")";
+      o.voce = [o.nome, o.tipo_scritto, o.stato && !o.blocco ? "" : o.noto || "non ancora visto",
+                contenuto];
+      ogni_cella(o.cella, function (c) { c.mostrato = testo_cella(c, false); });
+    });
+    if (costanti.oggetti.length) gruppi.push(costanti);
+
+    // I percorsi delle righe eseguite: gli indirizzi seguiti mentre
+    // giravano, nominati con gli oggetti di adesso.
+    const frecce_sul_percorso = new Set();
+    const cammini = [];
+    function valore_di(b) {
+      if (!b.cella) return null;
+      const c = b.cella;
+      if (c.figli) return testo_cella(c, false);
+      return c.tipo.genere === "p" ? mostra_indirizzo(c.valore || 0) : c.mostrato;
+    }
+    function variabile_del_percorso(d) {
+      for (let i = cornici.length - 1; i >= 0; i--) {
+        const g = gruppi.find(function (x) { return x.chiave === "c" + i; });
+        if (g && cornici[i].funzione === d.funzione) return g.oggetti[d.posto];
+      }
+      return null;
+    }
+    (lezione.dereferenziazioni || []).forEach(function (d) {
+      if (!eseguite.has(d.riga)) return;
+      const v = variabile_del_percorso(d);
+      if (!v || !v.cella) return;
+      const cammino = [v.nome];
+      let ultimo = { cella: v.cella };
+      if (!d.vie.length) {
+        if (!v.cella.figli) return;
+        const c = v.cella.figli.find(function (f) { return f.indice === d.indice; });
+        if (!c) return;
+        cammini.push(d.testo + ": " + c.nome + " = " + valore_di({ cella: c }));
+        return;
+      }
+      let t = v.cella.tipo;
+      for (let k = 0; k < d.vie.length; k++) {
+        const via = (foto.vie || [])[d.vie[k]];
+        if (!via || via.pausa !== dopo_la_pausa || t.genere !== "p") return;
+        const indirizzo = via.indirizzo + (d.indice || 0) * t.di.dimensione;
+        const b = bersaglio(indirizzo, t.di);
+        if (!b.cella) {
+          cammino.push(b.nullo ? "nullo" : b.nome || "un indirizzo che non è di nessun oggetto");
+          ultimo = null;
+          break;
+        }
+        if (ultimo && ultimo.cella) frecce_sul_percorso.add(ultimo.cella.id + ">" + b.cella.id);
+        cammino.push(b.nome);
+        ultimo = b;
+        t = b.cella.tipo || t.di;
+      }
+      const valore = ultimo ? valore_di(ultimo) : null;
+      cammini.push(d.testo + ": " + cammino.join(" \u2192 ") + (valore === null ? "" : " = " + valore));
+    });
+
+    // Le frecce: da ogni puntatore (e riferimento) con un bersaglio vero.
+    const frecce = [];
+    oggetti.forEach(function (o) {
+      ogni_cella(o.cella, function (c) {
+        const b = c.bersaglio;
+        if (!b || (!b.cella && !b.id)) return;
+        frecce.push({ da: c.id, a: b.id, da_nome: c.nome, a_nome: b.nome,
+                      riferimento: !!c.riferimento,
+                      percorso: frecce_sul_percorso.has(c.id + ">" + b.id) });
+      });
+    });
+
+    return { eseguite: eseguite, gruppi: gruppi, oggetti: oggetti, frecce: frecce,
+             cammini: Array.from(new Set(cammini)), mostra_indirizzo: mostra_indirizzo };
+  }
+
+  esporta.modello = modello;
+  esporta.esadecimale = esadecimale;
+})(typeof module === "object" && module.exports ? module.exports : (window.modello_vista = {}));
