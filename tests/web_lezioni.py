@@ -167,8 +167,157 @@ def blocchi():
     ]
 
 
+# Le lezioni di un'unità sui puntatori: ogni chiamata, lo heap, le struct,
+# le stringhe, i nomi ripetuti. VERSO: il contenuto di un puntatore che il
+# terminale non ha scritto, e a che cosa porta.
+def verso(bersaglio):
+    return f"un indirizzo non ancora visto (l'indirizzo di {bersaglio})"
+
+
+def pendente(blocco, riga):
+    return f"un indirizzo non ancora visto (pendente: {blocco}, reso alla riga {riga})"
+
+
+def scambio():
+    """La pausa dentro scambia(): i suoi parametri puntano alle variabili di
+    main; poi per riferimento, un altro nome per gli stessi oggetti."""
+    a, b, t = "a (scambia)", "b (scambia)", "temp (scambia)"
+    ra, rb, rt = ("a (scambia_per_riferimento)", "b (scambia_per_riferimento)",
+                  "temp (scambia_per_riferimento)")
+    return [
+        schermata([(9, 13), (26, 28)], {"x": (NON_VISTO, "2"), "y": (NON_VISTO, "1"),
+                                        a: (NON_VISTO, verso("x")), b: (NON_VISTO, verso("y")),
+                                        t: (NON_VISTO, "1")},
+                  [f"{a}>x*", f"{b}>y*"], [f"*a: {a} \u2192 x = 2", f"*b: {b} \u2192 y = 1"]),
+        schermata([(18, 21), 29, 30], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "2"),
+                                       ra: (NON_VISTO, "un altro nome di x"),
+                                       rb: (NON_VISTO, "un altro nome di y"),
+                                       rt: (NON_VISTO, "2")}, [f"{ra}>x", f"{rb}>y"]),
+        schermata([31, 32], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "2")}),
+    ]
+
+
+def heap():
+    """Un array preso da una funzione con un int **, un blocco perso, un
+    blocco di malloc col tipo del suo puntatore, poi resi: pendenti."""
+    blocco1 = (NON_VISTO, "{10, 20, 30} (preso con new[] alla riga 10)")
+    blocco2 = (NON_VISTO,
+               "perso: nessun puntatore lo raggiunge; 7 (preso con new alla riga 21)")
+    prima = {"v": (NON_VISTO, verso("blocco 1[0]")),
+             "perso": ("", "non ancora dichiarata (riga 21)"),
+             "d": ("", "non ancora dichiarata (riga 23)"),
+             "pendente": ("", "non ancora dichiarata (riga 27)"), "blocco 1": blocco1}
+    dopo = dict(prima, perso=(NON_VISTO, NULLO), d=(NON_VISTO, verso("blocco 3[0]")),
+                **{"blocco 2": blocco2,
+                   "blocco 3": (NON_VISTO, "{1.5, 2.5} (preso con malloc alla riga 23)")})
+    resi = dict(dopo, v=(NON_VISTO, pendente("blocco 1", 28)),
+                d=(NON_VISTO, pendente("blocco 3", 29)),
+                pendente=(NON_VISTO, pendente("blocco 1", 28)),
+                **{"blocco 1": (NON_VISTO, "reso con delete alla riga 28 "
+                                           "(preso con new[] alla riga 10)"),
+                   "blocco 3": (NON_VISTO, "reso con free alla riga 29 "
+                                           "(preso con malloc alla riga 23)")})
+    return [
+        schermata([(10, 12), (17, 20)], prima, ["v>blocco 1[0]*"],
+                  ["v[0]: v \u2192 blocco 1[0] = 10", "v[2]: v \u2192 blocco 1[2] = 30"]),
+        schermata([(21, 26)], dopo, ["v>blocco 1[0]", "d>blocco 3[0]*"],
+                  ["d[0]: d \u2192 blocco 3[0] = 1.5", "d[1]: d \u2192 blocco 3[1] = 2.5"]),
+        schermata([(27, 31)], resi),
+    ]
+
+
+def lista():
+    """Tre nodi nello heap, incatenati; c percorre la lista (c = c->prossimo
+    a ogni giro); poi resi tutti."""
+    def nodo(valore, prossimo):
+        dopo = verso(prossimo) if prossimo else NULLO
+        return (NON_VISTO, f"{{valore: {valore}, prossimo: {dopo}}} (preso con new alla riga 15)")
+    nodi = {"blocco 1": nodo(3, None), "blocco 2": nodo(2, "blocco 1"),
+            "blocco 3": nodo(1, "blocco 2")}
+    catena = ["testa>blocco 3", "blocco 3.prossimo>blocco 2", "blocco 2.prossimo>blocco 1"]
+    finita = "nata e finita dopo la pausa prima"
+    reso = (NON_VISTO, "reso con delete alla riga 26 (preso con new alla riga 15)")
+    return [
+        schermata([(13, 20)], dict(nodi, testa=(NON_VISTO, verso("blocco 3")),
+                                   i=("", f"{finita} (righe 14-15)"), somma=(NON_VISTO, "3"),
+                                   c=(NON_VISTO, verso("blocco 2")),
+                                   dopo=("", "non ancora dichiarata (riga 25)")),
+                  catena + ["c>blocco 2"]),
+        schermata([(17, 19), 22, 23], dict(nodi, testa=(NON_VISTO, verso("blocco 3")),
+                                           i=("", "fuori dal suo blocco (righe 14-15)"),
+                                           somma=(NON_VISTO, "6"),
+                                           c=("", f"{finita} (righe 17-21)"),
+                                           dopo=("", "non ancora dichiarata (riga 25)")), catena),
+        schermata([(24, 27), 29], {"testa": (NON_VISTO, NULLO),
+                                   "i": ("", "fuori dal suo blocco (righe 14-15)"),
+                                   "somma": (NON_VISTO, "6"),
+                                   "c": ("", "fuori dal suo blocco (righe 17-21)"),
+                                   "dopo": ("", f"{finita} (righe 25-28)"),
+                                   "blocco 1": reso, "blocco 2": reso, "blocco 3": reso}),
+    ]
+
+
+def stringhe():
+    """Un array di char e una stringa costante, come testo col terminatore;
+    un puntatore a metà dell'array."""
+    return [schermata([(10, 15)], {
+        "frase": (NON_VISTO, '"ciao mondo\\0"'), "nome": (NON_VISTO, verso('"Mario"')),
+        "spazio": (NON_VISTO, verso("frase[4]")), '"Mario"': (NON_VISTO, '"Mario\\0"')},
+        ['nome>"Mario"', "spazio>frase[4]"])]
+
+
+def matrice():
+    """Un array a due dimensioni e i suoi puntatori const; un puntatore
+    senza valore finché non lo si scrive; p++ fino a dopo la fine."""
+    prima = {"m": (NON_VISTO, "{{1, 2, 3}, {4, 5, 6}}"), "cella": (NON_VISTO, verso("m[1][2]")),
+             "primo": (NON_VISTO, verso("m[0][0]")),
+             "senza_valore": (NON_VISTO, "non inizializzata"), "v": (NON_VISTO, "{1, 2, 3, 4}"),
+             "p": (NON_VISTO, "un indirizzo non ancora visto (dopo la fine di v)"),
+             "somma": (NON_VISTO, "10")}
+    return [
+        schermata([(9, 19)], prima, ["cella>m[1][2]*", "primo>m[0][0]*"],
+                  ["*cella: cella \u2192 m[1][2] = 6", "*primo: primo \u2192 m[0][0] = 1"]),
+        schermata([(20, 22)], dict(prima, senza_valore=(NON_VISTO, verso("somma"))),
+                  ["cella>m[1][2]", "primo>m[0][0]", "senza_valore>somma*"],
+                  ["*senza_valore: senza_valore \u2192 somma = 10"]),
+    ]
+
+
+def ombra():
+    """Due x vive insieme: la freccia di q va alla x del blocco, col suo
+    valore; un puntatore a funzione nomina la funzione."""
+    fuori, dentro = "x (righe 14-25)", "x (righe 18-22)"
+    prima = {fuori: (NON_VISTO, "1"), "p": (NON_VISTO, verso(fuori)),
+             "f": (NON_VISTO, "la funzione triplo"), dentro: (NON_VISTO, "2"),
+             "q": (NON_VISTO, verso(dentro))}
+    return [
+        schermata([9, (14, 21)], prima, [f"p>{fuori}*", f"q>{dentro}*"],
+                  [f"*p: p \u2192 {fuori} = 1", f"*q: q \u2192 {dentro} = 2"]),
+        schermata([23], dict(prima, **{dentro: ("", "fuori dal suo blocco (righe 18-22)"),
+                                       "q": ("", "fuori dal suo blocco (righe 19-22)")}),
+                  [f"p>{fuori}"]),
+    ]
+
+
+def ricorsione():
+    """Tre chiamate di fattoriale sulla pila, ognuna col suo n; una globale."""
+    def chiamata(numero, n):
+        nome = "fattoriale" + (f", chiamata {numero}" if numero > 1 else "")
+        return {f"n ({nome})": (NON_VISTO, str(n)),
+                f"resto ({nome})": ("", "non ancora dichiarata (riga 16)")}
+    pila = {"risultato": ("", "non ancora dichiarata (riga 22)"), "chiamate": (NON_VISTO, "3")}
+    for numero, n in ((1, 3), (2, 2), (3, 1)):
+        pila.update(chiamata(numero, n))
+    return [
+        schermata([(11, 13), 16, 22], pila),
+        schermata([14, 17, 23, 24], {"risultato": (NON_VISTO, "6"), "chiamate": (NON_VISTO, "3")}),
+    ]
+
+
 LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
-           "array_di_puntatori": array_di_puntatori, "ciclo": ciclo, "blocchi": blocchi}
+           "array_di_puntatori": array_di_puntatori, "ciclo": ciclo, "blocchi": blocchi,
+           "scambio": scambio, "heap": heap, "lista": lista, "stringhe": stringhe,
+           "matrice": matrice, "ombra": ombra, "ricorsione": ricorsione}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({
@@ -321,7 +470,7 @@ def main():
     errori = []
     # Negli altri motori la lezione con altri tipi, e quella di oggi su un
     # proiettore.
-    nomi = list(LEZIONI) if a.prova == "chromium" else ["tipi", "oggi"]
+    nomi = list(LEZIONI) if a.prova == "chromium" else ["tipi", "oggi", "scambio", "lista"]
     nomi = [n for n in nomi if not a.solo or n in a.solo]
     with tempfile.TemporaryDirectory() as vuota:
         if a.prova == "chromium":

@@ -305,6 +305,9 @@
     function dentro(c, indirizzo, t) {
       const fine = c.indirizzo + (c.tipo.dimensione || 0);
       if (c.tipo.descrizione === t.descrizione && c.indirizzo === indirizzo) return c;
+      // Un char * all'inizio di un array di char: la stringa intera.
+      if (t.genere === "c" && c.tipo.genere === "a" && c.tipo.di.genere === "c" &&
+          c.indirizzo === indirizzo && c.testo) return c;
       if (!c.figli) return c.indirizzo === indirizzo ? c : null;
       for (const f of c.figli) {
         if (f.elisi) {
