@@ -1,0 +1,205 @@
+// Il modello della vista (web/modello.js), senza browser: fotografie fatte
+// a mano, come le manda il programma, e quel che la vista deve dirne.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const { modello } = require("../web/modello.js");
+
+// Una memoria finta: da 0x1000 la pila, da 0x2000 lo heap, da 0x400 i dati.
+function memoria(scritture) {
+  const regioni = [[0x400, 0x100], [0x1000, 0x100], [0x2000, 0x100]].map(function (r) {
+    return { da: r[0], byte: new Uint8Array(r[1]) };
+  });
+  scritture.forEach(function ([indirizzo, valore, quanti]) {
+    const r = regioni.find((x) => indirizzo >= x.da && indirizzo < x.da + x.byte.length);
+    const d = new DataView(r.byte.buffer, indirizzo - r.da);
+    if (typeof valore === "string") {
+      Array.from(valore).forEach((c, i) => d.setUint8(i, c.charCodeAt(0)));
+      d.setUint8(valore.length, 0);
+    } else if (quanti === 1) d.setUint8(0, valore);
+    else d.setUint32(0, valore, true);
+  });
+  return regioni;
+}
+
+// Una lezione con main e una funzione; i siti: uno per riga, al byte riga*10.
+function lezione(variabili_main, variabili_f, dereferenziazioni) {
+  const siti = [];
+  for (let r = 0; r < 40; r++) siti.push({ da: r, a: r, byte: r * 10, funzione: 0 });
+  function variabile(v) {
+    return Object.assign({ tipo: "int", riga: 1, fine: 39, dopo: -1, entro: 1 << 30 }, v);
+  }
+  return {
+    funzioni: [{ nome: "main", riga: 1, variabili: variabili_main.map(variabile) },
+               { nome: "scambia", riga: 1, variabili: (variabili_f || []).map(variabile) }],
+    siti: siti, globali: [], dereferenziazioni: dereferenziazioni || [],
+  };
+}
+
+function posto(indirizzo, descrizione, altro) {
+  return Object.assign({ indirizzo: indirizzo, descrizione: descrizione, nata: 1, scritta: true },
+                       altro);
+}
+
+function foto(cornici, scritture, altro) {
+  return Object.assign({ pausa: 1, siti: [], cornici: cornici, vie: [], globali: [], blocchi: [],
+                         strutture: [], funzioni: [], memoria: memoria(scritture) }, altro);
+}
+
+// Il contenuto in parole di un oggetto, per nome.
+function contenuti(m) {
+  return Object.fromEntries(m.oggetti.map((o) => [o.nome, o.voce[3]]));
+}
+function frecce(m) {
+  return m.frecce.map((f) => f.da_nome + ">" + f.a_nome).sort();
+}
+
+const NON_VISTO = "un indirizzo non ancora visto";
+
+const casi = [
+  {
+    nome: "due x con un nome solo: la freccia va a quella del suo indirizzo",
+    lezione: lezione([{ nome: "x", riga: 2, fine: 20, dopo: 20, entro: 200 },
+                      { nome: "x", riga: 5, fine: 9, dopo: 50, entro: 90 },
+                      { nome: "q", tipo: "int *", riga: 6, fine: 9, dopo: 60, entro: 90 }]),
+    foto: foto([{ funzione: 0, sito: 8, posti: [posto(0x1000, "i4"), posto(0x1004, "i4"),
+                                                  posto(0x1008, "pi4")] }],
+               [[0x1000, 1], [0x1004, 2], [0x1008, 0x1004]]),
+    contenuti: { "x (righe 2-20)": "1", "x (righe 5-9)": "2",
+                 q: NON_VISTO + " (l'indirizzo di x (righe 5-9))" },
+    frecce: ["q>x (righe 5-9)"],
+  },
+  {
+    nome: "dentro gli oggetti: un campo di una struct, un elemento di un array a due dimensioni",
+    lezione: lezione([{ nome: "s", tipo: "st" }, { nome: "pv", tipo: "int *" },
+                      { nome: "m", tipo: "int [2][3]" }, { nome: "pm", tipo: "int *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "s0"), posto(0x1008, "pi4"),
+                                                  posto(0x1010, "a2,a3,i4"), posto(0x1028, "pi4")] }],
+               [[0x1000, 65, 1], [0x1004, 7], [0x1008, 0x1004], [0x1010 + 20, 6],
+                [0x1028, 0x1010 + 20]],
+               { strutture: [{ nome: "st", dimensione: 8, campi: [
+                 { nome: "c", posizione: 0, descrizione: "c1" },
+                 { nome: "voto", posizione: 4, descrizione: "i4" }] }] }),
+    contenuti: { s: "{c: 'A' (65), voto: 7}", pv: NON_VISTO + " (l'indirizzo di s.voto)",
+                 m: "{{0, 0, 0}, {0, 0, 6}}", pm: NON_VISTO + " (l'indirizzo di m[1][2])" },
+    frecce: ["pm>m[1][2]", "pv>s.voto"],
+  },
+  {
+    nome: "mai un valore falso: senza valore, un indirizzo di nessuno, un unsigned char",
+    lezione: lezione([{ nome: "u", tipo: "int *" }, { nome: "g", tipo: "int *" },
+                      { nome: "byte", tipo: "unsigned char" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4", { scritta: false }),
+                                                  posto(0x1004, "pi4"), posto(0x1008, "u1")] }],
+               [[0x1000, 0x30357830], [0x1004, 0x30357830], [0x1008, 200, 1]]),
+    contenuti: { u: "non inizializzata", byte: "200",
+                 g: NON_VISTO + " (non è l'indirizzo di nessun oggetto)" },
+    frecce: [],
+  },
+  {
+    nome: "lo heap: un blocco reso lascia un puntatore pendente, uno perso, uno raggiunto dopo p++",
+    lezione: lezione([{ nome: "p", tipo: "int *" }, { nome: "q", tipo: "int *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4"), posto(0x1004, "pi4")] }],
+               [[0x1000, 0x2000 + 8], [0x1004, 0x2020], [0x2000, 1], [0x2004, 2], [0x2010, 9]],
+               { blocchi: [
+                 { numero: 1, indirizzo: 0x2000, dimensione: 8, descrizione: "i4", nato: 4,
+                   liberato: 0, come: 1 },
+                 { numero: 2, indirizzo: 0x2010, dimensione: 4, descrizione: "i4", nato: 5,
+                   liberato: 0, come: 0 },
+                 { numero: 3, indirizzo: 0x2020, dimensione: 4, descrizione: "i4", nato: 6,
+                   liberato: 7, come: 0 }] }),
+    contenuti: {
+      p: NON_VISTO + " (dopo la fine di blocco 1)",
+      q: NON_VISTO + " (pendente: blocco 3, reso alla riga 7)",
+      "blocco 1": "{1, 2} (preso con new[] alla riga 4)",
+      "blocco 2": "perso: nessun puntatore lo raggiunge; 9 (preso con new alla riga 5)",
+      "blocco 3": "reso con delete alla riga 7 (preso con new alla riga 6)",
+    },
+    frecce: [],
+  },
+  {
+    nome: "le vite: nata e finita fra due pause, fuori dal suo blocco, non ancora dichiarata",
+    lezione: lezione([{ nome: "i", riga: 3, fine: 5, dopo: 29, entro: 50 },
+                      { nome: "j", riga: 6, fine: 8, dopo: 60, entro: 80 },
+                      { nome: "k", riga: 12, fine: 20, dopo: 120, entro: 200 },
+                      // Dopo un case che ha saltato la sua dichiarazione.
+                      { nome: "l", riga: 9, fine: 20, dopo: 90, entro: 200 }]),
+    foto: foto([{ funzione: 0, sito: 10, posti: [posto(0x1000, "i4", { nata: 2 }),
+                                                   posto(0x1004, "i4", { nata: 1 }),
+                                                   posto(0, ""), posto(0, "")] }], [], { pausa: 1 }),
+    contenuti: { i: "nata e finita dopo la pausa prima (righe 3-5)",
+                 j: "fuori dal suo blocco (righe 6-8)", k: "non ancora dichiarata (riga 12)",
+                 l: "non ancora dichiarata (riga 9)" },
+    frecce: [],
+  },
+  {
+    nome: "le stringhe: una costante, un char * dentro un array, dopo la fine di un array",
+    lezione: lezione([{ nome: "nome", tipo: "const char *" }, { nome: "frase", tipo: "char [8]" },
+                      { nome: "s", tipo: "char *" }, { nome: "fine", tipo: "char *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pc1"), posto(0x1004, "a8,c1"),
+                                                  posto(0x100c, "pc1"), posto(0x1010, "pc1")] }],
+               [[0x400, "Mario"], [0x1000, 0x400], [0x1004, "ciao"], [0x100c, 0x1006],
+                [0x1010, 0x100c]]),
+    contenuti: { nome: NON_VISTO + ' (l\'indirizzo di "Mario")', frase: '"ciao\\0"',
+                 s: NON_VISTO + " (l'indirizzo di frase[2])",
+                 fine: NON_VISTO + " (dopo la fine di frase)", '"Mario"': '"Mario\\0"' },
+    frecce: ['nome>"Mario"', "s>frase[2]"],
+  },
+  {
+    nome: "un array lungo: il mezzo non si disegna, ma ogni elemento si nomina",
+    lezione: lezione([{ nome: "v", tipo: "int [40]" }, { nome: "p", tipo: "int *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "a40,i4"), posto(0x10a0, "pi4")] }],
+               [[0x1000 + 4 * 20, 5], [0x10a0, 0x1000 + 4 * 20]]),
+    contenuti: { p: NON_VISTO + " (l'indirizzo di v[20])" },
+    frecce: ["p>v[20]"],
+  },
+  {
+    nome: "un puntatore a funzione nomina la funzione; i parametri di un'altra chiamata",
+    lezione: lezione([{ nome: "f", tipo: "int (*)(int)" }, { nome: "x" }],
+                     [{ nome: "a", tipo: "int *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pF"), posto(0x1004, "i4")] },
+                { funzione: 1, sito: 4, posti: [posto(0x1008, "pi4")] }],
+               [[0x1000, 7], [0x1004, 3], [0x1008, 0x1004]],
+               { funzioni: [{ valore: 7, nome: "triplo" }] }),
+    contenuti: { f: "la funzione triplo", x: "3",
+                 "a (scambia)": NON_VISTO + " (l'indirizzo di x)" },
+    frecce: ["a (scambia)>x"],
+  },
+];
+
+test("il modello di una fotografia", async function (t) {
+  for (const caso of casi) {
+    await t.test(caso.nome, function () {
+      const m = modello(caso.lezione, caso.foto, new Set());
+      const visti = contenuti(m);
+      for (const nome of Object.keys(caso.contenuti)) {
+        assert.strictEqual(visti[nome], caso.contenuti[nome], nome);
+      }
+      assert.deepStrictEqual(frecce(m), caso.frecce.slice().sort());
+    });
+  }
+});
+
+test("un percorso dice l'indirizzo seguito quando la sua riga girava", function () {
+  // *p = 10 alla riga 3 con p → a; poi p = &b: il percorso resta su a.
+  const l = lezione([{ nome: "a" }, { nome: "b" }, { nome: "p", tipo: "int *" }],
+                    [], [{ riga: 3, testo: "*p", funzione: 0, posto: 2, stelle: 1, indice: null,
+                           vie: [0] }]);
+  const f = foto([{ funzione: 0, sito: 5, posti: [posto(0x1000, "i4"), posto(0x1004, "i4"),
+                                                    posto(0x1008, "pi4")] }],
+                 [[0x1000, 10], [0x1004, 2], [0x1008, 0x1004]],
+                 { siti: [3, 4, 5], vie: [{ pausa: 2, indirizzo: 0x1000 }] });
+  const m = modello(l, f, new Set());
+  assert.deepStrictEqual(m.cammini, ["*p: p \u2192 a = 10"]);
+  // La via annotata prima della pausa precedente non è di questa schermata.
+  f.vie[0].pausa = 1;
+  assert.deepStrictEqual(modello(l, f, new Set()).cammini, []);
+});
+
+test("un indirizzo si vede solo dopo che il terminale l'ha scritto", function () {
+  const l = lezione([{ nome: "x" }, { nome: "p", tipo: "int *" }]);
+  const f = foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "i4"), posto(0x1004, "pi4")] }],
+                 [[0x1004, 0x1000]]);
+  assert.strictEqual(contenuti(modello(l, f, new Set())).p, NON_VISTO + " (l'indirizzo di x)");
+  assert.strictEqual(contenuti(modello(l, f, new Set(["0x1000"]))).p, "0x1000 (l'indirizzo di x)");
+});
