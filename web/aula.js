@@ -257,6 +257,10 @@
     const base = scatole.parentNode.getBoundingClientRect();
     frecce.setAttribute("width", Math.ceil(base.width));
     frecce.setAttribute("height", Math.ceil(base.height));
+    // Tratti e punte crescono col carattere della memoria: si leggono dal
+    // fondo dell'aula (le punte sono 5 volte il tratto).
+    const carattere = parseFloat(getComputedStyle(scatole).fontSize) || 16;
+    const tratto = Math.max(2, carattere / 6);
     let spostamento = 0;
     function trova(id) {
       return scatole.querySelector('[data-id="' + id + '"]:not(.scatola)') ||
@@ -268,17 +272,28 @@
       if (!da || !a) return;
       const r1 = da.getBoundingClientRect();
       const r2 = a.getBoundingClientRect();
-      // Esce in basso a destra del contenuto, entra in alto a destra: una
-      // punta non copre mai la coda di un'altra freccia.
-      const x1 = r1.right - base.left;
+      // Esce a destra della sua scatola, all'altezza del puntatore; entra
+      // dall'alto in un elemento di un array (gli altri gli stanno
+      // accanto), da destra in ogni altra cosa: una punta non copre mai la
+      // coda di un'altra freccia, e nessuna passa sopra un valore.
+      const scatola = da.closest(".scatola") || da;
+      const x1 = Math.max(r1.right, scatola.getBoundingClientRect().right) - base.left;
       const y1 = r1.top + r1.height * 0.72 - base.top;
-      const x2 = r2.right - base.left;
-      const y2 = r2.top + r2.height * 0.25 - base.top;
-      spostamento += 14;
-      const fuori = Math.max(x1, x2) + 10 + spostamento;
+      spostamento += carattere * 0.8;
+      const fuori = Math.max(x1, r2.right - base.left) + carattere * 0.6 + spostamento;
+      let fine;
+      if (a.classList.contains("elemento") || a.closest(".elemento")) {
+        const x2 = r2.left + r2.width / 2 - base.left;
+        const y2 = r2.top - base.top - 1;
+        fine = fuori + " " + y1 + ", " + x2 + " " + (y2 - 3 * carattere) + ", " + x2 + " " + y2;
+      } else {
+        const x2 = r2.right - base.left;
+        const y2 = r2.top + r2.height * 0.25 - base.top;
+        fine = fuori + " " + y1 + ", " + fuori + " " + y2 + ", " + (x2 + 2) + " " + y2;
+      }
       const freccia = document.createElementNS("http://www.w3.org/2000/svg", "path");
-      freccia.setAttribute("d", "M " + x1 + " " + y1 + " C " + fuori + " " + y1 + ", " +
-        fuori + " " + y2 + ", " + (x2 + 2) + " " + y2);
+      freccia.setAttribute("d", "M " + x1 + " " + y1 + " C " + fine);
+      freccia.style.strokeWidth = (c.percorso ? tratto * 1.4 : tratto) + "px";
       freccia.setAttribute("class", "freccia" + (c.percorso ? " percorso" : ""));
       freccia.setAttribute("marker-end", c.percorso ? "url(#punta-percorso)" : "url(#punta)");
       freccia.dataset.da = c.da_nome;
