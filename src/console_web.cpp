@@ -147,6 +147,14 @@ std::vector<struttura> &strutture()
     return tutte;
 }
 
+// Le descrizioni delle std::string e dei std::vector della lezione, e chi
+// ne legge il buffer.
+std::unordered_map<std::uint32_t, puntatori_lettore> &contenitori()
+{
+    static std::unordered_map<std::uint32_t, puntatori_lettore> tutti;
+    return tutti;
+}
+
 std::uint32_t numero(const void *indirizzo)
 {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo));
@@ -174,6 +182,11 @@ int puntatori_nuova_struttura(const char *nome, std::size_t dimensione,
 {
     strutture().push_back({nome, dimensione, campi});
     return static_cast<int>(strutture().size() - 1);
+}
+
+void puntatori_nuovo_contenitore(const char *descrizione, puntatori_lettore lettore)
+{
+    contenitori()[numero(descrizione)] = lettore;
 }
 
 void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *descrizione,
@@ -304,9 +317,9 @@ namespace {
 // La fotografia: i punti che hanno girato dalla pausa prima, ogni
 // chiamata sulla pila (dalla più recente a main) con i posti delle sue
 // variabili, le vie dei percorsi, le globali, i blocchi dello heap, le
-// struct, le funzioni, e dove sta la memoria da copiare (la pila viva, i
-// dati del programma, ogni blocco non reso). Il formato lo legge
-// web/lavoratore.js.
+// struct, le funzioni, i buffer delle std::string e dei std::vector, e
+// dove sta la memoria da copiare (la pila viva, i dati del programma, ogni
+// blocco non reso, quei buffer). Il formato lo legge web/lavoratore.js.
 void fotografia_adesso()
 {
     std::vector<std::uint32_t> f;
@@ -354,6 +367,28 @@ void fotografia_adesso()
     for (unsigned i = 0; i < puntatori_quante_funzioni_note; i++)
         f.insert(f.end(), {static_cast<std::uint32_t>(puntatori_funzioni_note[i].valore),
                            numero(puntatori_funzioni_note[i].nome)});
+    // Il buffer di ogni std::string e std::vector delle chiamate e delle
+    // globali (di uno già distrutto si legge qualcosa che la vista non
+    // mostra: la sua variabile non è viva).
+    std::vector<std::uint32_t> buffer;
+    const auto contenitore = [&buffer](std::uint32_t indirizzo, std::uint32_t descrizione) {
+        const auto lettore = contenitori().find(descrizione);
+        if (indirizzo == 0 || lettore == contenitori().end())
+            return;
+        std::uint32_t dati = 0;
+        std::uint32_t byte = 0;
+        lettore->second(reinterpret_cast<const void *>(static_cast<std::uintptr_t>(indirizzo)), dati,
+                        byte);
+        buffer.insert(buffer.end(), {indirizzo, dati, std::min<std::uint32_t>(byte, 4096)});
+    };
+    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto)
+        for (unsigned i = 0; i < c->quanti; i++)
+            contenitore(c->primo[i].indirizzo, c->primo[i].descrizione);
+    for (unsigned i = 0; i < puntatori_quante_globali; i++)
+        contenitore(numero(puntatori_globali[i].indirizzo),
+                    numero(puntatori_globali[i].descrizione()));
+    numero_di(buffer.size() / 3);
+    f.insert(f.end(), buffer.begin(), buffer.end());
     std::vector<std::uint32_t> regioni = {
         static_cast<std::uint32_t>(emscripten_stack_get_current()),
         static_cast<std::uint32_t>(emscripten_stack_get_base() - emscripten_stack_get_current()),
@@ -361,6 +396,8 @@ void fotografia_adesso()
     for (const auto &b : blocchi())
         if (b.second.liberato == 0)
             regioni.insert(regioni.end(), {b.second.indirizzo, b.second.dimensione});
+    for (std::size_t i = 0; i < buffer.size(); i += 3)
+        regioni.insert(regioni.end(), {buffer[i + 1], buffer[i + 2]});
     numero_di(regioni.size() / 2);
     f.insert(f.end(), regioni.begin(), regioni.end());
     f.push_back(puntatori_pause);

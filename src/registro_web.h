@@ -13,6 +13,7 @@
 #include <istream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 // Ogni punto della lezione (un'istruzione, l'intestazione di un ciclo) ha
 // il suo numero: quando gira scrive qui il numero della pausa dopo, e la
@@ -121,12 +122,22 @@ inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove) noexce
 // byte: 200 è 200, non -56), "c1" un char, "b" un bool, "f8" un double,
 // "p" e quel che punta, "a3," e l'elemento di un array di 3, "s2" la
 // struct numero 2 della lezione, "r" e l'oggetto di un riferimento, "F"
-// una funzione; "?12" 12 byte che la vista non disegna.
+// una funzione, "t12" una std::string di 12 byte, "v12," e l'elemento un
+// std::vector; "?12" 12 byte che la vista non disegna.
 template <typename T, typename = void> struct puntatori_ha_struttura : std::false_type {
 };
 template <typename T>
 struct puntatori_ha_struttura<T, std::void_t<decltype(T::puntatori_struttura())>>
     : std::true_type {
+};
+
+// Una std::string e un std::vector si disegnano come il loro testo e i
+// loro elementi: la fotografia ne legge il buffer (che è loro) con
+// data() e size(), mai i campi interni della libreria.
+template <typename T> struct puntatori_e_vettore : std::false_type {
+};
+template <typename T, typename A>
+struct puntatori_e_vettore<std::vector<T, A>> : std::bool_constant<!std::is_same_v<T, bool>> {
 };
 
 template <typename T> std::string puntatori_descrizione()
@@ -153,16 +164,40 @@ template <typename T> std::string puntatori_descrizione()
                puntatori_descrizione<std::remove_extent_t<U>>();
     else if constexpr (puntatori_ha_struttura<U>::value)
         return "s" + std::to_string(U::puntatori_struttura());
+    else if constexpr (std::is_same_v<U, std::string>)
+        return "t" + std::to_string(sizeof(U));
+    else if constexpr (puntatori_e_vettore<U>::value)
+        return "v" + std::to_string(sizeof(U)) + "," +
+               puntatori_descrizione<typename U::value_type>();
     else if constexpr (std::is_void_v<U>)
         return "?0";
     else
         return "?" + std::to_string(sizeof(U));
 }
 
+// Il buffer di una std::string (col terminatore) o di un std::vector.
+using puntatori_lettore = void (*)(const void *oggetto, std::uint32_t &dati, std::uint32_t &byte);
+template <typename T>
+void puntatori_leggi_contenitore(const void *oggetto, std::uint32_t &dati, std::uint32_t &byte)
+{
+    const T &contenitore = *static_cast<const T *>(oggetto);
+    dati = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(contenitore.data()));
+    byte = static_cast<std::uint32_t>(contenitore.size() * sizeof(typename T::value_type) +
+                                      (std::is_same_v<T, std::string> ? 1 : 0));
+}
+void puntatori_nuovo_contenitore(const char *descrizione, puntatori_lettore lettore);
+
 // La stessa, fatta una volta per tipo: una stringa C che resta.
 template <typename T> const char *puntatori_descrizione_di()
 {
+    using U = std::remove_cv_t<T>;
     static const std::string descrizione = puntatori_descrizione<T>();
+    if constexpr (std::is_same_v<U, std::string> || puntatori_e_vettore<U>::value) {
+        static const bool contenitore =
+            (puntatori_nuovo_contenitore(descrizione.c_str(), &puntatori_leggi_contenitore<U>),
+             true);
+        (void)contenitore;
+    }
     return descrizione.c_str();
 }
 

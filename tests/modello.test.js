@@ -146,6 +146,18 @@ const casi = [
     frecce: ['nome>"Mario"', "s>frase[2]"],
   },
   {
+    nome: "una std::string e un std::vector: il loro testo e i loro elementi, dove stanno",
+    lezione: lezione([{ nome: "s", tipo: "std::string" }, { nome: "v", tipo: "std::vector<int>" },
+                      { nome: "p", tipo: "int *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "t12"), posto(0x100c, "v12,i4"),
+                                                  posto(0x1018, "pi4")] }],
+               [[0x2000, "ciao"], [0x2010, 4], [0x2014, 5], [0x1018, 0x2014]],
+               { contenitori: [{ indirizzo: 0x1000, dati: 0x2000, byte: 5 },
+                               { indirizzo: 0x100c, dati: 0x2010, byte: 8 }] }),
+    contenuti: { s: '"ciao"', v: "{4, 5}", p: NON_VISTO + " (l'indirizzo di v[1])" },
+    frecce: ["p>v[1]"],
+  },
+  {
     nome: "un array lungo: il mezzo non si disegna, ma ogni elemento si nomina",
     lezione: lezione([{ nome: "v", tipo: "int [40]" }, { nome: "p", tipo: "int *" }]),
     foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "a40,i4"), posto(0x10a0, "pi4")] }],

@@ -105,7 +105,8 @@ def tipi():
         "dallo_heap": (NON_VISTO, f"{non_visto} (l'indirizzo di blocco 1)"),
         "origine": (NON_VISTO, "{x: 0, y: 0}"),
         "p_origine": (NON_VISTO, f"{non_visto} (l'indirizzo di origine)"),
-        "blocco 1": (NON_VISTO, "4 (preso con new alla riga 23)"),
+        "blocco 1": (NON_VISTO, "4 (preso con new alla riga 23; la lezione lo raggiunge con "
+                                "*dallo_heap)"),
     })
     reso = dict(dopo, **{
         "lettera": ("", "fuori dal suo blocco (righe 29-32)"),
@@ -200,7 +201,8 @@ def scambio():
 def heap():
     """Un array preso da una funzione con un int **, un blocco perso, un
     blocco di malloc col tipo del suo puntatore, poi resi: pendenti."""
-    blocco1 = (NON_VISTO, "{10, 20, 30} (preso con new[] alla riga 10)")
+    blocco1 = (NON_VISTO, "{10, 20, 30} (preso con new[] alla riga 10; la lezione lo raggiunge "
+                          "con *v)")
     blocco2 = (NON_VISTO,
                "perso: nessun puntatore lo raggiunge; 7 (preso con new alla riga 21)")
     prima = {"v": (NON_VISTO, verso("blocco 1[0]")),
@@ -209,7 +211,8 @@ def heap():
              "pendente": ("", "non ancora dichiarata (riga 27)"), "blocco 1": blocco1}
     dopo = dict(prima, perso=(NON_VISTO, NULLO), d=(NON_VISTO, verso("blocco 3[0]")),
                 **{"blocco 2": blocco2,
-                   "blocco 3": (NON_VISTO, "{1.5, 2.5} (preso con malloc alla riga 23)")})
+                   "blocco 3": (NON_VISTO, "{1.5, 2.5} (preso con malloc alla riga 23; la "
+                                           "lezione lo raggiunge con *d)")})
     resi = dict(dopo, v=(NON_VISTO, pendente("blocco 1", 28)),
                 d=(NON_VISTO, pendente("blocco 3", 29)),
                 pendente=(NON_VISTO, pendente("blocco 1", 28)),
@@ -229,21 +232,26 @@ def heap():
 def lista():
     """Tre nodi nello heap, incatenati; c percorre la lista (c = c->prossimo
     a ogni giro); poi resi tutti."""
-    def nodo(valore, prossimo):
+    def nodo(valore, prossimo, via):
         dopo = verso(prossimo) if prossimo else NULLO
-        return (NON_VISTO, f"{{valore: {valore}, prossimo: {dopo}}} (preso con new alla riga 15)")
-    nodi = {"blocco 1": nodo(3, None), "blocco 2": nodo(2, "blocco 1"),
-            "blocco 3": nodo(1, "blocco 2")}
+        return (NON_VISTO, f"{{valore: {valore}, prossimo: {dopo}}} (preso con new alla riga 15; "
+                           f"la lezione lo raggiunge con *{via})")
+
+    def nodi(c):
+        """Ogni nodo col primo modo di raggiungerlo: da testa, o da c."""
+        secondo = "c" if c else "testa->prossimo"
+        return {"blocco 1": nodo(3, None, secondo + "->prossimo"),
+                "blocco 2": nodo(2, "blocco 1", secondo), "blocco 3": nodo(1, "blocco 2", "testa")}
     catena = ["testa>blocco 3", "blocco 3.prossimo>blocco 2", "blocco 2.prossimo>blocco 1"]
     finita = "nata e finita dopo la pausa prima"
     reso = (NON_VISTO, "reso con delete alla riga 26 (preso con new alla riga 15)")
     return [
-        schermata([(13, 20)], dict(nodi, testa=(NON_VISTO, verso("blocco 3")),
+        schermata([(13, 20)], dict(nodi(True), testa=(NON_VISTO, verso("blocco 3")),
                                    i=("", f"{finita} (righe 14-15)"), somma=(NON_VISTO, "3"),
                                    c=(NON_VISTO, verso("blocco 2")),
                                    dopo=("", "non ancora dichiarata (riga 25)")),
                   catena + ["c>blocco 2"]),
-        schermata([(17, 19), 22, 23], dict(nodi, testa=(NON_VISTO, verso("blocco 3")),
+        schermata([(17, 19), 22, 23], dict(nodi(False), testa=(NON_VISTO, verso("blocco 3")),
                                            i=("", "fuori dal suo blocco (righe 14-15)"),
                                            somma=(NON_VISTO, "6"),
                                            c=("", f"{finita} (righe 17-21)"),
@@ -299,6 +307,15 @@ def ombra():
     ]
 
 
+def contenitori():
+    """Una std::string come il suo testo, un std::vector come i suoi
+    elementi, e un puntatore dentro il suo buffer."""
+    return [schermata([(11, 15)], {"nome": (NON_VISTO, '"Giulia"'),
+                                   "voti": (NON_VISTO, "{6, 7, 8}"),
+                                   "secondo": (NON_VISTO, verso("voti[1]"))},
+                      ["secondo>voti[1]*"], ["*secondo: secondo \u2192 voti[1] = 7"])]
+
+
 def ricorsione():
     """Tre chiamate di fattoriale sulla pila, ognuna col suo n; una globale."""
     def chiamata(numero, n):
@@ -317,7 +334,8 @@ def ricorsione():
 LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
            "array_di_puntatori": array_di_puntatori, "ciclo": ciclo, "blocchi": blocchi,
            "scambio": scambio, "heap": heap, "lista": lista, "stringhe": stringhe,
-           "matrice": matrice, "ombra": ombra, "ricorsione": ricorsione}
+           "matrice": matrice, "ombra": ombra, "ricorsione": ricorsione,
+           "contenitori": contenitori}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({

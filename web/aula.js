@@ -47,6 +47,16 @@
     mostra_righe();
   }
 
+  // La chiamata che sta eseguendo (l'ultima) in vista, se la memoria
+  // scorre: è lì che la schermata di adesso ha lavorato.
+  function mostra_chiamata() {
+    const chiamate = scatole.querySelectorAll(".gruppo.chiamata");
+    const ultima = chiamate[chiamate.length - 1];
+    if (!ultima || memoria.hidden || chiamate.length < 2) return;
+    const sopra = ultima.getBoundingClientRect().top - memoria.getBoundingClientRect().top;
+    if (sopra < 0 || sopra + 40 > memoria.clientHeight) memoria.scrollTop += sopra - 4;
+  }
+
   // Le righe segnate in vista, nel riquadro del codice e non nella pagina.
   function mostra_righe() {
     const prima = sorgente.querySelector(".eseguita");
@@ -182,6 +192,7 @@
       scatole.appendChild(gruppo);
     });
 
+    mostra_chiamata();
     percorsi.textContent = "";
     m.cammini.forEach(function (testo) {
       const voce = document.createElement("li");

@@ -173,14 +173,17 @@
                }) };
     });
     const funzioni = fila(prossimo(), function () { return { valore: prossimo(), nome: testo() }; });
+    const contenitori = fila(prossimo(), function () {
+      return { indirizzo: prossimo(), dati: prossimo(), byte: prossimo() };
+    });
     const memoria = fila(prossimo(), function () {
-      const da = prossimo();
-      const byte = heap.slice(da, da + prossimo());
+      const da = Math.min(prossimo(), heap.length);
+      const byte = heap.slice(da, Math.min(da + prossimo(), heap.length));
       return { da: da, byte: byte };
     });
     return { pausa: prossimo(), siti: siti, cornici: cornici.reverse(), vie: vie,
              globali: globali, blocchi: blocchi, strutture: strutture, funzioni: funzioni,
-             memoria: memoria };
+             contenitori: contenitori, memoria: memoria };
   }
 
   function aspetta() {

@@ -21,10 +21,13 @@
 //              2 malloc, 3 calloc, 4 realloc)};
 //   strutture  {nome, dimensione, campi: [{nome, posizione, descrizione}]};
 //   funzioni   {valore, nome}: il valore di un puntatore a ogni funzione;
+//   contenitori {indirizzo, dati, byte}: il buffer di ogni std::string (col
+//              terminatore) e std::vector delle chiamate e delle globali;
 //   memoria    [{da, byte}]: la pila viva, i dati, ogni blocco non reso.
 // Una descrizione: "i4" intero con segno di 4 byte, "u1" senza segno, "c1"
 // char, "b" bool, "f8" double, "p..." puntatore, "a3,..." array di 3,
-// "s2" struct numero 2, "r..." riferimento, "F" funzione, "?12" 12 byte
+// "s2" struct numero 2, "r..." riferimento, "F" funzione, "t12"
+// std::string, "v12,..." std::vector (12 byte l'oggetto), "?12" 12 byte
 // che la vista non disegna.
 "use strict";
 
@@ -51,6 +54,10 @@
       if (g === "p") t = { genere: "p", dimensione: PUNTATORE, di: null };
       else if (g === "r") t = { genere: "r", dimensione: 0, di: null };
       else if (g === "a") t = { genere: "a", n: Number(d.slice(1, d.indexOf(","))), di: null };
+      else if (g === "t") t = { genere: "t", dimensione: Number(d.slice(1)) };
+      else if (g === "v") {
+        t = { genere: "v", dimensione: Number(d.slice(1, d.indexOf(","))), di: null };
+      }
       else if (g === "s") {
         const s = strutture[Number(d.slice(1))];
         t = s ? { genere: "s", nome: s.nome, dimensione: s.dimensione, campi: [] }
@@ -66,6 +73,7 @@
         t.di = tipo(d.slice(d.indexOf(",") + 1));
         t.dimensione = t.di.dimensione * t.n;
       }
+      if (g === "v") t.di = tipo(d.slice(d.indexOf(",") + 1));
       if (t.genere === "s") {
         t.campi = strutture[Number(d.slice(1))].campi.map(function (c) {
           return { nome: c.nome, posizione: c.posizione, tipo: tipo(c.descrizione) };
@@ -119,6 +127,8 @@
     case "p": return tipo.di.genere === "F" ? "funzione *" : scritto(tipo.di) + " *";
     case "a": return scritto(tipo.di) + " [" + tipo.n + "]";
     case "s": return tipo.nome;
+    case "t": return "std::string";
+    case "v": return "std::vector<" + scritto(tipo.di) + ">";
     case "b": return "bool";
     case "c": return "char";
     case "f": return tipo.dimensione === 4 ? "float" : "double";
@@ -250,6 +260,22 @@
           f.campo = campo.nome;
           return f;
         });
+      } else if (t.genere === "t" || t.genere === "v") {
+        // Il buffer di una std::string o di un std::vector è suo: il testo,
+        // o gli elementi, dove stanno davvero.
+        const b = (foto.contenitori || []).find(function (x) { return x.indirizzo === indirizzo; });
+        if (!b || !leggi(b.dati, b.byte)) c.illeggibile = true;
+        else if (t.genere === "t") c.testo = stringa(b.dati, b.byte).replace(/\\0"$/, "\"");
+        else {
+          c.buffer = b;
+          c.figli = [];
+          const n = t.di.dimensione ? Math.floor(b.byte / t.di.dimensione) : 0;
+          for (let i = 0; i < n; i++) {
+            const f = celle(o, nome + "[" + i + "]", t.di, b.dati + i * t.di.dimensione, false);
+            f.indice = i;
+            c.figli.push(f);
+          }
+        }
       } else if (senza_valore) {
         c.senza_valore = true;
       } else if (t.genere === "r") {
@@ -324,7 +350,7 @@
           return dentro(f, indirizzo, t) || { id: f.id, nome: f.nome + " (a metà)" };
         }
       }
-      if (indirizzo === fine) return null;
+      if (indirizzo === fine || c.buffer) return null;
       return c.indirizzo === indirizzo ? c : null;
     }
 
@@ -339,7 +365,9 @@
         const da = o.indirizzo;
         if (o.stato || da === undefined || !o.cella) continue;
         const a = da + (o.cella.tipo.dimensione || 0);
-        if (valore >= da && valore < a) {
+        const b = o.cella.buffer;
+        if ((valore >= da && valore < a) ||
+            (b && valore >= b.dati && valore < b.dati + b.byte)) {
           const c = dentro(o.cella, valore, t);
           if (c) return { cella: c, nome: c.nome, id: c.id, oggetto: o };
         }
@@ -426,10 +454,34 @@
         });
       });
     }
+    // Come la lezione arriva a un blocco: *testa, *testa->prossimo, la
+    // prima espressione (dalle variabili, in ordine) che lo raggiunge.
+    function espressione(c) {
+      const o = c.oggetto;
+      const resto = c.nome.slice(o.nome.length);
+      if (!o.blocco) return o.nome_semplice + resto;
+      if (!o.via) return null;
+      if (!resto) return "*" + o.via;
+      return resto[0] === "." ? o.via + "->" + resto.slice(1) : o.via + resto;
+    }
+    const in_coda = oggetti.filter(function (o) { return !o.blocco && !o.stato; });
+    while (in_coda.length) {
+      ogni_cella(in_coda.shift().cella, function (c) {
+        const b = c.bersaglio;
+        if (!b || !b.oggetto || !b.oggetto.blocco || b.oggetto.via || !b.cella ||
+            b.cella.indirizzo !== b.oggetto.indirizzo) return;
+        const via = espressione(c);
+        if (!via) return;
+        b.oggetto.via = /^[\w.>-]*$/.test(via) ? via : "(" + via + ")";
+        in_coda.push(b.oggetto);
+      });
+    }
+
     const come = ["new", "new[]", "malloc", "calloc", "realloc"];
     blocchi.forEach(function (o) {
       const b = o.blocco;
-      o.dove = "preso con " + come[b.come] + " alla riga " + b.nato;
+      o.dove = "preso con " + come[b.come] + " alla riga " + b.nato +
+        (o.via && !b.liberato ? "; la lezione lo raggiunge con *" + o.via : "");
       if (b.liberato) {
         o.stato = "reso con " + (b.come <= 1 ? "delete" : "free") + " alla riga " + b.liberato;
         o.reso = true;
@@ -447,8 +499,8 @@
         c.bersaglio = b;
         return "un altro nome di " + (b.nome || "un oggetto che la vista non vede");
       }
+      if (c.testo) return c.testo;
       if (c.figli) {
-        if (c.testo) return c.testo;
         const parti = c.figli.map(function (f) {
           return (f.campo ? f.campo + ": " : "") + testo_cella(f, in_parole);
         });
