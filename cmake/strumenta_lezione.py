@@ -481,9 +481,14 @@ class strumentatore:
                 self.funzione(parte, nome + "::")
         self.strutture.append(nome)
         self.inserisci(self.inizio({"range": {"begin": nodo["range"]["end"]}}),
-                       "public: static int puntatori_struttura() noexcept { static const int "
-                       f'n = puntatori_nuova_struttura("{nome}", sizeof({nome}), '
-                       f'{{{", ".join(campi)}}}); return n; }} ')
+                       "public: static int puntatori_struttura() noexcept { "
+                       # Una classe coi campi privati e pubblici: il compilatore
+                       # sa lo stesso dove stanno.
+                       '_Pragma("clang diagnostic push") '
+                       '_Pragma("clang diagnostic ignored \\"-Winvalid-offsetof\\"") '
+                       f'static const int n = puntatori_nuova_struttura("{nome}", sizeof({nome}), '
+                       f'{{{", ".join(campi)}}}); '
+                       '_Pragma("clang diagnostic pop") return n; } ')
 
     def funzione(self, nodo, classe=""):
         """Una funzione della lezione: una cornice sulla pila, con un posto

@@ -401,6 +401,7 @@ DISPOSITIVI = [
     ("proiettore 1024x768", 1024, 768, 1, False, True),
     ("zoom al 200% su 1280x800", 640, 400, 2, False, True),
     ("lavagna 1920x1080", 1920, 1080, 1, False, True),
+    ("zoom al 200% su 1920x1080", 960, 540, 2, False, True),
 ]
 # Dove si guarda anche la fine.
 CON_LA_FINE = {"Chromebook con la barra del browser", "proiettore 1280x720"}
@@ -505,6 +506,12 @@ class prova_dispositivi(prova_pagina):
                 if not self.attendi_schermata(numero + 1):
                     return
             c = self.controlla_vista(nome, in_vista)
+            # Con lo zoom al 200% su una lavagna i pannelli ci stanno ancora
+            # accanto al terminale: non finiscono sotto, fuori dal proiettore.
+            if nome.startswith("zoom al 200% su 1920") and not self.b.valuta(
+                    "document.getElementById('pannelli').getBoundingClientRect().left >= "
+                    "document.getElementById('lezione').getBoundingClientRect().right"):
+                self.errore(f"{nome}: i pannelli non stanno accanto al terminale")
             if nome == "telefono in piedi":
                 if not c["gira"]:
                     self.errore("sul telefono in piedi nessun invito a girarlo")
