@@ -52,6 +52,10 @@ EM_JS(void, manda_testo_fermo, (), { Module.puntatori.ogni_tanto(); });
 // (una divisione per zero, un abort) la pagina dice dove.
 EM_JS(void, segna_dove_riga, (const int *dove), { Module.puntatori.riga_in(dove); });
 
+// Dove il programma tiene l'ultima chiamata della lezione: se si ferma, la
+// fotografia finale si fa più in basso sulla pila, senza scriverci sopra.
+EM_JS(void, segna_dove_cima, (puntatori_cornice *const *dove), { Module.puntatori.cima_in(dove); });
+
 // Un controllo sulle dereferenziazioni della lezione è fallito: il
 // programma si ferma, come in un terminale per il segnale.
 EM_JS(void, ferma_per_guasto, (const char *perche, int riga),
@@ -111,6 +115,7 @@ struct preparazione {
     preparazione()
     {
         segna_dove_riga(&puntatori_riga_corrente);
+        segna_dove_cima(&puntatori_in_cima);
         std::cin.rdbuf(&ingresso);
     }
 };

@@ -161,13 +161,14 @@ CASI = {
         premi("x"), vede("presa 1", PROMPT), premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
     # Un case senza graffe e un goto in avanti oltre una dichiarazione: la
-    # variabile che un salto può scavalcare non si registra, e la vista lo
-    # dice.
+    # lezione si compila come nel terminale, e la variabile che il salto ha
+    # scavalcato non ha mai avuto un valore: la vista non ne mostra uno.
     "salti": [
         vede("scelta 2", PROMPT, non=["doppio =", "mai ="]),
-        valuta("['doppio', 'mai'].every(nome => Array.from(document.querySelectorAll("
-               "'#memoria-in-parole tr')).some(r => r.cells[0].textContent === nome && "
-               "r.textContent.includes('un salto (un case, un goto)')))"),
+        valuta("[['doppio', 14], ['mai', 24]].every(([nome, riga]) => Array.from("
+               "document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === nome && "
+               "r.cells[3].textContent === 'non ancora dichiarata (riga ' + riga + ')'))"),
         premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
 }

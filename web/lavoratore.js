@@ -32,6 +32,7 @@
   let in_attesa = false;
   // Dove il programma tiene la riga che sta eseguendo (src/console_web.cpp).
   let dove_riga = 0;
+  let dove_cima = 0;
   let perche_abort = null;
   // L'ultima fotografia del programma (web/lezione.js la descrive).
   let fotografia = null;
@@ -92,6 +93,11 @@
   function fotografia_finale() {
     try {
       fotografia = null;
+      // Uscendo, la trappola ha riportato su la pila (le chiamate del
+      // programma la rimettono com'era prima di loro): le chiamate della
+      // lezione ci sono ancora, più in basso. La fotografia si fa sotto.
+      const cima = dove_cima ? programma.HEAPU32[dove_cima >> 2] : 0;
+      if (cima && programma.stackRestore) programma.stackRestore((cima - 65536) & ~15);
       programma._puntatori_fotografia_finale();
       return fotografia;
     } catch {
@@ -225,6 +231,9 @@
     },
     riga_in: function (indirizzo) {
       dove_riga = indirizzo;
+    },
+    cima_in: function (indirizzo) {
+      dove_cima = indirizzo;
     },
     // Un controllo sulle dereferenziazioni della lezione: il programma si
     // ferma qui, come in un terminale si fermerebbe per il segnale.
