@@ -168,6 +168,7 @@ std::uint32_t numero(const void *indirizzo)
 } // namespace
 
 unsigned puntatori_pause = 0;
+unsigned puntatori_pausa_dopo = 1;
 int puntatori_riga_corrente = 0;
 // Circa un millesimo di secondo di istruzioni della lezione.
 const unsigned istruzioni_tra_due_sguardi = 1u << 17;
@@ -422,7 +423,7 @@ void attendi_tasto(void (*invito)())
 {
     invito();
     fotografia_adesso();
-    ++puntatori_pause;
+    puntatori_pausa_dopo = ++puntatori_pause + 1;
     aspetta_tasto();
 }
 

@@ -23,6 +23,8 @@ extern const unsigned puntatori_quanti_siti;
 // Quante pause ha fatto la lezione, e la riga che sta eseguendo: se il
 // programma si ferma, la pagina dice dove.
 extern unsigned puntatori_pause;
+// Il numero della prossima pausa: quello che un punto eseguito annota.
+extern unsigned puntatori_pausa_dopo;
 extern int puntatori_riga_corrente;
 // Ogni tanto, durante un calcolo lungo, il testo già scritto va al
 // terminale: il programma non torna alla pagina finché non si ferma.
@@ -76,7 +78,7 @@ template <unsigned sito, int riga>
 [[gnu::always_inline]] inline void puntatori_passo(puntatori_cornice &cornice) noexcept
 {
     cornice.sito = sito;
-    puntatori_siti[sito] = puntatori_pause + 1;
+    puntatori_siti[sito] = puntatori_pausa_dopo;
     puntatori_riga_corrente = riga;
     if (--puntatori_conto == 0)
         puntatori_ogni_tanto();
@@ -103,11 +105,12 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept;
 extern unsigned puntatori_vie[];
 extern const unsigned puntatori_quante_vie;
 template <int via, typename T>
-inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove) noexcept
+[[gnu::always_inline]] inline T *puntatori_controlla(T *puntatore, int riga,
+                                                     bool nullo_altrove) noexcept
 {
     const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
     if constexpr (via >= 0) {
-        puntatori_vie[2 * via] = puntatori_pause + 1;
+        puntatori_vie[2 * via] = puntatori_pausa_dopo;
         puntatori_vie[2 * via + 1] = static_cast<std::uint32_t>(indirizzo);
     }
     if (indirizzo < 1024u && !(indirizzo == 0 && nullo_altrove))
@@ -201,6 +204,10 @@ template <typename T> const char *puntatori_descrizione_di()
     return descrizione.c_str();
 }
 
+// La stessa, pronta prima di main: una variabile da leggere, non una
+// funzione da chiamare a ogni giro di un ciclo.
+template <typename T> inline const char *const puntatori_descrizione_v = puntatori_descrizione_di<T>();
+
 // Una struct della lezione: la copia annotata le aggiunge un metodo che la
 // descrive la prima volta che serve (il compilatore sa dove sta ogni
 // campo). La sua descrizione è "s" e il numero che riceve qui.
@@ -222,8 +229,8 @@ template <typename D, typename T>
     posto.indirizzo = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(
         const_cast<const void *>(static_cast<const volatile void *>(__builtin_addressof(variabile)))));
     posto.descrizione = static_cast<std::uint32_t>(
-        reinterpret_cast<std::uintptr_t>(puntatori_descrizione_di<D>()));
-    posto.nata = puntatori_pause + 1;
+        reinterpret_cast<std::uintptr_t>(puntatori_descrizione_v<D>));
+    posto.nata = puntatori_pausa_dopo;
     posto.scritta = scritta;
 }
 
