@@ -115,6 +115,12 @@ class chromium:
         self.sessione = None
         self.eventi_arrivati()
 
+    def misura(self, larghezza, altezza):
+        """La finestra come uno schermo di queste misure (un proiettore)."""
+        self.invia("Emulation.setDeviceMetricsOverride",
+                   {"width": larghezza, "height": altezza, "deviceScaleFactor": 1,
+                    "mobile": False})
+
     def vai(self, indirizzo):
         self.invia("Page.navigate", {"url": indirizzo})
 

@@ -743,7 +743,10 @@ PROIETTORE = """(() => {
   const scatole = Array.from(document.querySelectorAll('#scatole .scatola'));
   const frecce = Array.from(document.querySelectorAll('#frecce path.freccia'));
   const numeri = f => f.getAttribute('d').match(/-?[0-9.]+/g).map(Number);
-  const riga = document.querySelector('#sorgente .eseguita');
+  // La riga dove la lezione è adesso: l'ultima segnata (una funzione
+  // chiamata prima può stare più su, fuori dal riquadro).
+  const segnate = document.querySelectorAll('#sorgente .eseguita');
+  const riga = segnate[segnate.length - 1];
   const sorgente = document.getElementById('sorgente').getBoundingClientRect();
   const testi = Array.from(
     document.querySelectorAll('#sorgente, #memoria .scatola span, #percorsi')).map(px);
@@ -780,7 +783,10 @@ COLORI = r"""(() => {
   const percorso = document.querySelector('#frecce path.freccia.percorso');
   const punta = document.querySelector('#punta path');
   const scatola = document.querySelector('#scatole .contenuto');
-  const riga = document.querySelector('#sorgente .eseguita');
+  // La riga dove la lezione è adesso: l'ultima segnata (una funzione
+  // chiamata prima può stare più su, fuori dal riquadro).
+  const segnate = document.querySelectorAll('#sorgente .eseguita');
+  const riga = segnate[segnate.length - 1];
   return {
     sfondo: sfondo(document.getElementById('memoria')),
     freccia: freccia && getComputedStyle(freccia).stroke,

@@ -355,6 +355,27 @@ VISTA = r"""(() => !document.getElementById('fine') ? null : ({
 }))()"""
 
 
+# Il codice e la memoria: se si coprono, quante righe di codice si vedono,
+# il tratto e la punta di una freccia (la punta è larga markerWidth volte il
+# tratto).
+PANNELLI = r"""(() => {
+  const c = document.getElementById('codice').getBoundingClientRect();
+  const m = document.getElementById('memoria').getBoundingClientRect();
+  const s = document.getElementById('sorgente');
+  const riga = document.querySelector('#sorgente .riga').getBoundingClientRect().height;
+  const f = document.querySelector('#frecce path.freccia');
+  const tratto = f ? parseFloat(getComputedStyle(f).strokeWidth) : 0;
+  const punta = document.querySelector('#punta');
+  return {
+    sovrapposti: c.bottom > m.top + 1 && m.bottom > c.top + 1 && c.right > m.left + 1 &&
+      m.right > c.left + 1,
+    righe_codice: Math.floor(s.clientHeight / riga),
+    tratto: tratto,
+    punta: tratto * parseFloat(punta.getAttribute('markerWidth')),
+  };
+})()"""
+
+
 def senza_indirizzi(testo):
     return INDIRIZZO.sub(P, testo)
 
@@ -397,6 +418,19 @@ class prova_lezione:
             self.errore(f"schermata {numero} a circa 1280x720: {c['fuori_vista']} caratteri "
                         f"fuori vista; {p}")
 
+    def proiettori(self, numero):
+        """Una lezione con due chiamate, alle quattro misure dei proiettori:
+        il codice e la memoria non si coprono, il codice mostra almeno otto
+        righe, le frecce si vedono dal fondo dell'aula."""
+        for larghezza, altezza in ((1024, 768), (1280, 720), (1366, 768), (1920, 1080)):
+            self.b.misura(larghezza, altezza)
+            time.sleep(0.5)
+            p = self.b.valuta(PANNELLI)
+            grande = larghezza >= 1280
+            if p["sovrapposti"] or p["righe_codice"] < 8 or p["tratto"] < (3 if grande else 2) or \
+                    p["punta"] < (14 if grande else 10):
+                self.errore(f"schermata {numero} a {larghezza}x{altezza}: {p}")
+
     def esegui(self):
         if self.nome == "oggi" and hasattr(self.b, "misura"):
             self.b.misura(1280, 720)
@@ -416,6 +450,8 @@ class prova_lezione:
             self.controlla(numero, attesa, vista, scritti)
             if self.nome == "oggi" and numero == 4 and hasattr(self.b, "misura"):
                 self.proiettore(numero)
+            if self.nome == "scambio" and numero == 1 and hasattr(self.b, "misura"):
+                self.proiettori(numero)
             self.premi("Invio" if numero == len(self.attese) else "x")
         if not self.attendi(lambda v: v["fine"]):
             self.errore("la lezione non finisce dopo l'ultima pausa")

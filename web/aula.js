@@ -58,12 +58,23 @@
   }
 
   // Le righe segnate in vista, nel riquadro del codice e non nella pagina.
+  // Se non ci stanno tutte, la riga dove la lezione è adesso e quelle
+  // segnate subito sopra (una funzione chiamata prima, più su nel file, no).
+  let riga_adesso = null;
   function mostra_righe() {
     const prima = sorgente.querySelector(".eseguita");
-    if (prima && !codice.hidden) {
-      sorgente.scrollTop += prima.getBoundingClientRect().top -
-        sorgente.getBoundingClientRect().top - 8;
+    if (!prima || codice.hidden) return;
+    let adesso = riga_adesso && elementi_riga[riga_adesso - 1];
+    if (!adesso || !adesso.classList.contains("eseguita")) adesso = prima;
+    let inizio = adesso;
+    while (inizio.previousSibling && inizio.previousSibling.classList.contains("eseguita")) {
+      inizio = inizio.previousSibling;
     }
+    const riquadro = sorgente.getBoundingClientRect();
+    const alto = inizio.getBoundingClientRect().top - riquadro.top - 8;
+    const basso = adesso.getBoundingClientRect().bottom - riquadro.top;
+    sorgente.scrollTop += basso - alto <= sorgente.clientHeight - 16 ? alto
+      : basso - sorgente.clientHeight + 8;
   }
 
   // Gli indirizzi che il terminale ha scritto: solo questi si mostrano.
@@ -148,6 +159,7 @@
 
   function disegna(foto) {
     const m = calcola(foto);
+    riga_adesso = m.riga_adesso;
     segna_righe(m.eseguite);
     collegamenti = m.frecce;
 

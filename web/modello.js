@@ -593,7 +593,10 @@
       });
     });
 
-    return { eseguite: eseguite, gruppi: gruppi, oggetti: oggetti, frecce: frecce,
+    // La riga dove la lezione è adesso: il punto dell'ultima chiamata.
+    const ultima = cornici[cornici.length - 1];
+    const adesso = ultima && ultima.sito !== SENZA_SITO ? siti[ultima.sito] : null;
+    return { eseguite: eseguite, riga_adesso: adesso ? adesso.da : null, gruppi: gruppi, oggetti: oggetti, frecce: frecce,
              cammini: Array.from(new Set(cammini)), mostra_indirizzo: mostra_indirizzo };
   }
 
