@@ -205,10 +205,8 @@ class strumentatore:
         if tipo in ETICHETTE:
             self.istruzione(nodo["inner"][-1], fine_blocco, byte_fine)
             return
-        if tipo == "DeclStmt" and all(d.get("kind") in ("CXXRecordDecl", "TypedefDecl",
-                                                         "TypeAliasDecl", "UsingDecl",
-                                                         "EnumDecl")
-                                      for d in nodo.get("inner", [])):
+        solo_tipi = ("CXXRecordDecl", "TypedefDecl", "TypeAliasDecl", "UsingDecl", "EnumDecl")
+        if tipo == "DeclStmt" and all(d.get("kind") in solo_tipi for d in nodo.get("inner", [])):
             # Una struct dentro una funzione: non è un'istruzione.
             for d in nodo.get("inner", []):
                 self.struttura(d)
@@ -525,11 +523,11 @@ class strumentatore:
             if b is blocchi[0]:
                 self.registra(parametri, inizio, -1, SEMPRE, self.riga(self.fine_token(b) - 1))
             self.blocco(b)
-            self.inserti[segnaposto] = (inizio, (0,), f" puntatori_cornice_di<{f.numero}, "
-                                        f"{max(len(f.variabili), 1)}> puntatori_c;" +
-                                        (" puntatori_lezione puntatori_in_corso;"
-                                         if nome == "main" and not classe else "") +
-                                        " [[maybe_unused]] auto &puntatori_posti = puntatori_c.posti;")
+            cornice = f" puntatori_cornice_di<{f.numero}, {max(len(f.variabili), 1)}> puntatori_c;"
+            if nome == "main" and not classe:
+                cornice += " puntatori_lezione puntatori_in_corso;"
+            cornice += " [[maybe_unused]] auto &puntatori_posti = puntatori_c.posti;"
+            self.inserti[segnaposto] = (inizio, (0,), cornice)
         self.f = fuori
 
     def globale(self, nodo):

@@ -383,8 +383,8 @@ void fotografia_adesso()
             return;
         std::uint32_t dati = 0;
         std::uint32_t byte = 0;
-        lettore->second(reinterpret_cast<const void *>(static_cast<std::uintptr_t>(indirizzo)), dati,
-                        byte);
+        lettore->second(reinterpret_cast<const void *>(static_cast<std::uintptr_t>(indirizzo)),
+                        dati, byte);
         buffer.insert(buffer.end(), {indirizzo, dati, std::min<std::uint32_t>(byte, 4096)});
     };
     for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto)

@@ -130,8 +130,7 @@ template <int via, typename T>
 template <typename T, typename = void> struct puntatori_ha_struttura : std::false_type {
 };
 template <typename T>
-struct puntatori_ha_struttura<T, std::void_t<decltype(T::puntatori_struttura())>>
-    : std::true_type {
+struct puntatori_ha_struttura<T, std::void_t<decltype(T::puntatori_struttura())>> : std::true_type {
 };
 
 // Una std::string e un std::vector si disegnano come il loro testo e i
@@ -206,7 +205,8 @@ template <typename T> const char *puntatori_descrizione_di()
 
 // La stessa, pronta prima di main: una variabile da leggere, non una
 // funzione da chiamare a ogni giro di un ciclo.
-template <typename T> inline const char *const puntatori_descrizione_v = puntatori_descrizione_di<T>();
+template <typename T>
+inline const char *const puntatori_descrizione_v = puntatori_descrizione_di<T>();
 
 // Una struct della lezione: la copia annotata le aggiunge un metodo che la
 // descrive la prima volta che serve (il compilatore sa dove sta ogni
@@ -226,10 +226,11 @@ template <typename D, typename T>
 [[gnu::always_inline]] inline void puntatori_registra(puntatori_posto &posto, T &variabile,
                                                       bool scritta) noexcept
 {
-    posto.indirizzo = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(
-        const_cast<const void *>(static_cast<const volatile void *>(__builtin_addressof(variabile)))));
-    posto.descrizione = static_cast<std::uint32_t>(
-        reinterpret_cast<std::uintptr_t>(puntatori_descrizione_v<D>));
+    posto.indirizzo =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(const_cast<const void *>(
+            static_cast<const volatile void *>(__builtin_addressof(variabile)))));
+    posto.descrizione =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(puntatori_descrizione_v<D>));
     posto.nata = puntatori_pausa_dopo;
     posto.scritta = scritta;
 }
