@@ -147,6 +147,32 @@ class prova_pagina:
                 return
             time.sleep(0.05)
 
+    def rivede(self, numero):
+        """Sopra il terminale c'è la schermata numero, già vista, com'era."""
+        testo = self.b.valuta("document.getElementById('passata').hidden ? null : "
+                              "document.getElementById('passata-testo').textContent")
+        if testo is None:
+            return False
+        visto = [INDIRIZZO.sub(INDIRIZZO_ATTESO, r.expandtabs(8)).strip()
+                 for r in testo.split("\n")]
+        atteso = [r.strip() for r in self.attese[numero - 1]]
+        return [r for r in visto if r] == [r for r in atteso if r]
+
+    def indietro_di_due(self, numero, premi):
+        """Alla schermata numero, due volte Schermata prima: la schermata
+        numero - 2 com'era, e il terminale fermo; un tasto della lezione
+        (premi) torna alla schermata di adesso senza farla andare avanti."""
+        for _ in range(2):
+            self.b.valuta("(document.getElementById('indietro').click(), true)")
+        time.sleep(0.3)
+        if not self.rivede(numero - 2) or self.schermata_numero() != numero:
+            self.errore(f"indietro di due dalla schermata {numero}: non c'è la {numero - 2}")
+        premi()
+        time.sleep(0.5)
+        if not self.b.valuta("document.getElementById('passata').hidden") or \
+                self.schermata_numero() != numero:
+            self.errore(f"un tasto non riporta alla schermata {numero}, o la fa andare avanti")
+
     def righe(self):
         righe = self.b.valuta(LEGGI_RIGHE) or []
         return [INDIRIZZO.sub(INDIRIZZO_ATTESO, riga).rstrip() for riga in righe]
@@ -715,7 +741,9 @@ SCHERMATA_DELLA_VISTA = ("(() => { const n = document.getElementById('numero-sch
 DISPOSIZIONE = """(() => {
   const t = document.getElementById('terminale').getBoundingClientRect();
   const s = document.getElementById('sorgente').getBoundingClientRect();
-  const p = document.querySelector('#sorgente .eseguita').getBoundingClientRect();
+  // La riga dove la lezione è adesso: l'ultima segnata.
+  const segnate = document.querySelectorAll('#sorgente .eseguita');
+  const p = segnate[segnate.length - 1].getBoundingClientRect();
   return {accanto: s.left >= t.right && s.top < t.bottom,
           passo_in_vista: p.top >= s.top - 1 && p.top < s.bottom && p.top >= 0 &&
                           p.top < innerHeight,
@@ -728,6 +756,17 @@ MEMORIA = """(() => ({
   indirizzi: Object.fromEntries(Array.from(document.querySelectorAll('#memoria-in-parole tr'))
     .map(r => [r.cells[0].textContent, r.cells[2].textContent])),
   frecce: document.querySelectorAll('#frecce path.freccia').length,
+}))()"""
+
+
+# Una schermata già vista: se c'è, il suo testo, il numero accanto al codice,
+# le frecce, che cosa sente un lettore di schermo.
+RIVISTA = """(() => ({
+  passata: !document.getElementById('passata').hidden,
+  testo: document.getElementById('passata-testo').textContent,
+  schermata: document.getElementById('numero-schermata').textContent,
+  frecce: document.querySelectorAll('#frecce path.freccia').length,
+  annuncio: document.getElementById('annuncio').textContent,
 }))()"""
 
 
@@ -903,6 +942,7 @@ class prova_aula(prova_pagina):
                 # Alla schermata 5 ci sono le frecce e i percorsi.
                 self.contrasto_elevato()
                 self.da_tastiera()
+                self.indietro_e_avanti()
             if numero == self.PAUSE:
                 # Il codice nascosto resta nascosto quando si ricomincia.
                 self.clic("[data-pannello=codice]")
@@ -923,6 +963,29 @@ class prova_aula(prova_pagina):
             if self.b.valuta("document.activeElement.className") != "xterm-helper-textarea":
                 self.errore("dopo Ricomincia il terminale non ha la tastiera")
         self.dispensa()
+
+    def indietro_e_avanti(self):
+        """Dalla schermata 5, due volte Schermata prima: la schermata 3 com'era
+        (il suo testo sopra il terminale, annunciato; la sua memoria, senza
+        frecce); un tasto della lezione torna alla 5 senza andare avanti (il
+        prossimo porta alla 6, lo guarda chi chiama)."""
+        viva = self.b.valuta(LEGGI_RIGHE)
+        self.clic("#indietro")
+        self.clic("#indietro")
+        r = self.b.valuta(RIVISTA)
+        if not r["passata"] or "visualizzazione degli indirizzi" not in r["testo"] or \
+                r["schermata"] != "\u2014 schermata 3 (gi\u00e0 vista)" or r["frecce"] != 0 or \
+                not r["annuncio"].startswith("Schermata 3, gi\u00e0 vista"):
+            self.errore(f"indietro di due dalla schermata 5: {r}")
+        self.clic("#avanti")
+        if self.b.valuta(RIVISTA)["schermata"] != "\u2014 schermata 4 (gi\u00e0 vista)":
+            self.errore("avanti dalla schermata 3 non mostra la 4")
+        self.premi("x")
+        time.sleep(0.5)
+        r = self.b.valuta(RIVISTA)
+        if r["passata"] or r["schermata"] != "\u2014 schermata 5" or r["frecce"] != 3 or \
+                self.b.valuta(LEGGI_RIGHE) != viva:
+            self.errore(f"un tasto non riporta alla schermata 5, o la fa andare avanti: {r}")
 
     def proiettori(self):
         """A ogni misura: il terminale intero, le righe segnate e ogni
@@ -1053,9 +1116,10 @@ class prova_aula(prova_pagina):
         Tab torna avanti. Poi il tasto della prova fa una schermata."""
         attivo = "document.activeElement.dataset.pannello || document.activeElement.className"
         prima = self.schermata_numero()
-        # Prima "Stampa la lezione", poi la memoria.
-        self.premi("Tab", MAIUSC)
-        self.premi("Tab", MAIUSC)
+        # Prima "Schermata prima" (alla schermata 5 "Schermata dopo" è
+        # spento, e Tab lo salta), "Stampa la lezione", poi la memoria.
+        for _ in range(3):
+            self.premi("Tab", MAIUSC)
         if self.b.valuta(attivo) != "memoria":
             self.errore(f"Maiusc+Tab porta a {self.b.valuta(attivo)}, non al pulsante "
                         "della memoria")

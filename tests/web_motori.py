@@ -221,6 +221,9 @@ class prova_motore(prova_pagina):
                 return
             if numero < ultima:
                 self.controlla_annuncio(numero + 1)
+            # Dalla quinta schermata, due indietro e un tasto per tornare.
+            if numero + 1 == 5 and ultima > 5:
+                self.indietro_di_due(5, lambda t=tasto: self.b.premi(t))
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo l'ultimo tasto")
         self.controlla_annuncio(0)

@@ -362,21 +362,50 @@
   // schermata 4".
   const numero_schermata = document.getElementById("numero-schermata");
   let pause = 0;
+  // Ogni schermata vista, com'era: la fotografia e gli indirizzi che il
+  // terminale aveva scritto fin lì; e quella di adesso.
+  const viste = [];
+  let adesso = null;
+  function scrivi_numero(numero, passata) {
+    numero_schermata.textContent = numero ? "\u2014 schermata " + numero +
+      (passata ? " (gi\u00e0 vista)" : "") : "";
+  }
   // Ricomincia: tutto da capo, salvo i pannelli che l'insegnante ha scelto.
   window.lezione.ascolta("inizio", function () {
     pause = 0;
-    numero_schermata.textContent = "";
+    viste.length = 0;
+    adesso = null;
+    scrivi_numero(0);
     visti.clear();
     parola = "";
     disegna(null);
   });
   // Il programma si è fermato: la memoria e le righe di quel momento.
   window.lezione.ascolta("fine", function (fine) {
-    if (fine.fotografia) disegna(fine.fotografia);
+    if (!fine.fotografia) return;
+    adesso = fine.fotografia;
+    disegna(adesso);
   });
   window.lezione.ascolta("pausa", function (foto) {
     pause++;
-    numero_schermata.textContent = "\u2014 schermata " + pause;
+    viste.push({ foto: foto, visti: new Set(visti) });
+    adesso = foto;
+    scrivi_numero(pause);
     if (foto) disegna(foto);
+  });
+  // Una schermata già vista (web/lezione.js): la sua memoria e le sue righe,
+  // con gli indirizzi di allora; null, di nuovo quella di adesso.
+  window.lezione.ascolta("rivista", function (numero) {
+    const vista = numero === null ? null : viste[numero];
+    if (!vista) {
+      scrivi_numero(pause);
+      disegna(adesso);
+      return;
+    }
+    const di_adesso = visti;
+    visti = vista.visti;
+    scrivi_numero(numero + 1, true);
+    disegna(vista.foto);
+    visti = di_adesso;
   });
 })();

@@ -11,11 +11,10 @@
 //             terminale;
 //   "pulito"  il terminale è stato pulito: comincia una schermata;
 //   "pausa"   la lezione aspetta un tasto, col messaggio sul terminale; il
-//             dato è la fotografia del programma: le righe di main eseguite
-//             dalla pausa prima ({righe: [[da, a], ...]}), le variabili vive
-//             coi loro byte ({variabili: [{numero, indirizzo, descrizione,
-//             byte}, ...]}) e i numeri di quelle nate dalla pausa prima,
-//             anche se adesso sono finite ({nate: [...]});
+//             dato è la fotografia del programma (descritta in
+//             web/modello.js);
+//   "rivista" si guarda una schermata già vista (il suo numero, da 0), o
+//             di nuovo quella di adesso (null);
 //   "fine"    la lezione è finita: main è tornato, exit(), o il programma
 //             si è fermato ({motivo, riga, fotografia} in quel caso: la
 //             memoria e le righe eseguite di quel momento);
@@ -25,7 +24,8 @@
 "use strict";
 
 window.lezione = (function () {
-  const ascoltatori = { inizio: [], testo: [], pulito: [], pausa: [], fine: [], dispensa: [] };
+  const ascoltatori = { inizio: [], testo: [], pulito: [], pausa: [], fine: [], dispensa: [],
+                        rivista: [] };
   function avvisa(nome, dato) {
     ascoltatori[nome].slice().forEach(function (f) {
       try {
@@ -231,6 +231,12 @@ window.lezione = (function () {
   let riga_letta = null;
 
   function aggiungi_tasto(dati) {
+    // Guardando una schermata già vista, il primo tasto riporta alla
+    // lezione, che aspetta ancora: il prossimo la fa andare avanti.
+    if (rivista !== null) {
+      rivedi(null);
+      return;
+    }
     if (finita) return;
     tasti.push(dati);
     consegna_tasto();
@@ -462,11 +468,57 @@ window.lezione = (function () {
     }
   }
 
+  // Le schermate già viste, con il loro testo: si rivedono coi pulsanti
+  // Schermata prima e Schermata dopo, senza toccare la lezione, che resta
+  // dov'è (e quel che scrive intanto va sul terminale, sotto).
+  const viste = [];
+  let rivista = null;
+  // I comandi del terminale (colori, cursore) non sono testo.
+  const SEQUENZE = new RegExp(String.fromCharCode(27) + "\\[[0-9;?]*[A-Za-z]", "g");
+  const indietro = document.getElementById("indietro");
+  const avanti = document.getElementById("avanti");
+  const passata = document.getElementById("passata");
+  function rivedi(numero) {
+    if (numero !== null && (numero < 0 || numero >= viste.length)) return;
+    // L'ultima vista, quando la lezione aspetta lì, è la schermata di adesso.
+    if (numero === viste.length - 1 && in_pausa) numero = null;
+    rivista = numero;
+    passata.hidden = numero === null;
+    aggiorna_pulsanti();
+    if (numero !== null) {
+      document.getElementById("passata-titolo").textContent = "Schermata " + (numero + 1) +
+        ", già vista. Un tasto della lezione torna alla schermata di adesso.";
+      document.getElementById("passata-testo").textContent = viste[numero]
+        .replace(SEQUENZE, "").replace(/\r/g, "").replace(/\s+$/, "");
+      annuncia("Schermata " + (numero + 1) + ", già vista: " + viste[numero]);
+    } else if (viste.length) {
+      annuncia("Di nuovo la schermata di adesso: " + (in_pausa ? viste[viste.length - 1]
+        : testo_schermata));
+    }
+    avvisa("rivista", numero);
+  }
+  function aggiorna_pulsanti() {
+    const adesso = viste.length - (in_pausa ? 1 : 0);
+    indietro.disabled = (rivista === null ? adesso : rivista) <= 0;
+    avanti.disabled = rivista === null;
+  }
+  // Un tocco sulla schermata già vista vale un tasto: si torna ad adesso.
+  passata.addEventListener("pointerup", function () { rivedi(null); });
+  indietro.addEventListener("click", function (evento) {
+    rivedi(rivista === null ? viste.length - (in_pausa ? 2 : 1) : rivista - 1);
+    if (evento.detail > 0) lezione.tastiera();
+  });
+  avanti.addEventListener("click", function (evento) {
+    rivedi(rivista === null ? null : rivista + 1);
+    if (evento.detail > 0) lezione.tastiera();
+  });
+
   // La lezione sul terminale.
   function consegna_tasto() {
     if (!in_pausa || tasti.length === 0) return;
     tasti.shift();
     in_pausa = false;
+    aggiorna_pulsanti();
     lavora(true);
     programma.tasto();
   }
@@ -488,6 +540,7 @@ window.lezione = (function () {
     pausa: function (dati) {
       lavora(false);
       const schermata = testo_schermata;
+      viste.push(schermata);
       da_annunciare = "";
       // Quando il messaggio è davvero sul terminale.
       terminale.write("", function () {
@@ -495,6 +548,7 @@ window.lezione = (function () {
         avvisa("pausa", dati);
       });
       in_pausa = true;
+      aggiorna_pulsanti();
       consegna_tasto();
     },
     leggi: function () {
@@ -514,6 +568,7 @@ window.lezione = (function () {
       annuncia(da_annunciare + " " + perche + " " + fine_lezione.firstChild.textContent);
       da_annunciare = "";
       finita = true;
+      aggiorna_pulsanti();
       fine_da = performance.now();
       riga_letta = null;
       in_pausa = false;
@@ -530,6 +585,8 @@ window.lezione = (function () {
   // pulito; i pannelli restano come l'insegnante li ha lasciati.
   function avvia() {
     if (programma) programma.ferma();
+    viste.length = 0;
+    if (rivista !== null) rivedi(null);
     finita = false;
     tasti.length = 0;
     in_pausa = false;
