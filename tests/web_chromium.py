@@ -173,6 +173,27 @@ class prova_pagina:
                 self.schermata_numero() != numero:
             self.errore(f"un tasto non riporta alla schermata {numero}, o la fa andare avanti")
 
+    def foglio_da_tenere(self, fogli, schermate):
+        """Una dispensa da tenere: il titolo (le prime righe che la lezione
+        scrive) e la data sul primo foglio; ogni foglio col suo numero; il
+        disegno della memoria di ogni schermata; il codice intero in fondo."""
+        fogli = [re.sub(r"\s+", " ", f) for f in fogli if f.strip()]
+        prima = [r.strip() for r in self.attese[0] if r.strip()][0]
+        if re.sub(r"\s+", " ", prima) not in fogli[0] or "Stampata il" not in fogli[0]:
+            self.errore(f"stampa: il primo foglio non ha il titolo «{prima}» e la data")
+        for numero, foglio in enumerate(fogli, start=1):
+            if not re.search(rf"Pagina {numero}(-\d+)? di {len(fogli)}\b", foglio):
+                self.errore(f"stampa: il foglio {numero} non dice «Pagina {numero} di "
+                            f"{len(fogli)}»")
+        tutto = " ".join(fogli)
+        for numero in range(1, schermate + 1):
+            if tutto.count(f"Com'era la memoria alla schermata {numero} ") != 1:
+                self.errore(f"stampa: nessun disegno della memoria alla schermata {numero}")
+        codice = [i for i, f in enumerate(fogli) if "Il codice della lezione" in f]
+        schermate_su = [i for i, f in enumerate(fogli) if re.search(r"Schermata \d", f)]
+        if len(codice) != 1 or codice[0] <= max(schermate_su, default=-1):
+            self.errore("stampa: in fondo, dopo le schermate, non c'è il codice intero")
+
     def righe(self):
         righe = self.b.valuta(LEGGI_RIGHE) or []
         return [INDIRIZZO.sub(INDIRIZZO_ATTESO, riga).rstrip() for riga in righe]
@@ -1090,6 +1111,7 @@ class prova_aula(prova_pagina):
         for pulsante in ("Ricomincia", "Stampa la lezione", "La memoria"):
             if pulsante in testo:
                 self.errore(f"stampa: c'è «{pulsante}»")
+        self.foglio_da_tenere(fogli, len(PRIME_RIGHE_DI_OGGI))
 
     def pannello_da_tastiera(self):
         """Il codice col fuoco scorre con le frecce, Pag giù e Inizio, e non

@@ -13,6 +13,7 @@ web_lezioni.py.
 """
 import argparse
 import asyncio
+import base64
 import glob
 import json
 import os
@@ -103,6 +104,11 @@ class firefox:
         if risultato.get("type") != "success":
             raise RuntimeError(f"{espressione}: {risultato}")
         return json.loads(risultato["result"]["value"])
+
+    def stampa(self):
+        """La pagina stampata su A4, in PDF."""
+        return base64.b64decode(self.comando("browsingContext.print", {
+            "context": self.contesto, "page": {"width": 21.0, "height": 29.7}})["data"])
 
     def misura(self, larghezza, altezza):
         """La vista della pagina, come un proiettore."""
@@ -231,6 +237,20 @@ class prova_motore(prova_pagina):
             self.errore("l'ultima schermata non è rimasta")
         if self.b.valuta("document.activeElement.id") != "ricomincia":
             self.errore("alla fine Ricomincia non ha la tastiera")
+        if hasattr(self.b, "stampa"):
+            self.dispensa(ultima)
+
+    def dispensa(self, schermate):
+        """La dispensa stampata da Firefox: titolo, numeri, disegni, codice."""
+        limite = time.monotonic() + 20
+        while not self.b.valuta("document.getElementById('dispensa').dataset.pronta || ''"):
+            if time.monotonic() > limite:
+                self.errore("la dispensa non è mai pronta")
+                return
+            time.sleep(0.1)
+        testo = subprocess.run(["pdftotext", "-layout", "-", "-"], input=self.b.stampa(),
+                               check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+        self.foglio_da_tenere(testo.split("\f"), schermate)
 
 
 def main():

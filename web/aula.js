@@ -214,48 +214,216 @@
     disegna_frecce();
   }
 
-  // La dispensa da stampare: ogni schermata, con le righe che ha eseguito
-  // e la sua memoria in una tabella, da un programma a parte guidato fino
-  // alla fine (web/lezione.js). Gli indirizzi, come sullo schermo, da
-  // quando la lezione li scrive.
+  // La dispensa da stampare, che uno studente si tiene: il titolo della
+  // lezione (come la lezione l'ha scritto) e la data; ogni schermata con le
+  // righe che ha eseguito, in ogni funzione, la memoria disegnata (SVG,
+  // nitida in bianco e nero) e in una tabella; due schermate per foglio
+  // dove ci stanno, i fogli numerati; in fondo il codice intero. Viene da
+  // un programma a parte guidato fino alla fine (web/lezione.js). Gli
+  // indirizzi, come sullo schermo, da quando la lezione li scrive.
   const dispensa = document.getElementById("dispensa");
+  const SVG = "http://www.w3.org/2000/svg";
+  // Righe di un foglio A4 (7,5 punti), per mettere due schermate insieme.
+  const RIGHE_PER_FOGLIO = 80;
+
+  function elemento(nome, classe, testo) {
+    const e = document.createElement(nome);
+    if (classe) e.className = classe;
+    if (testo !== undefined) e.textContent = testo;
+    return e;
+  }
+  function svg(nome, attributi, testo) {
+    const e = document.createElementNS(SVG, nome);
+    Object.keys(attributi).forEach(function (k) { e.setAttribute(k, attributi[k]); });
+    if (testo !== undefined) e.textContent = testo;
+    return e;
+  }
+  function accorcia(testo, quanti) {
+    return testo.length <= quanti ? testo : testo.slice(0, quanti - 1) + "\u2026";
+  }
+  // Sulla carta un indirizzo non si "vede": la lezione non l'ha scritto.
+  function per_la_carta(testo) {
+    return String(testo).replace(/un indirizzo non ancora visto/g,
+      "un indirizzo che la lezione non ha ancora scritto")
+      .replace(/^non ancora visto$/, "non ancora scritto dalla lezione");
+  }
+
+  // La memoria di una schermata disegnata: ogni gruppo col suo titolo, ogni
+  // oggetto una scatola, le frecce a destra.
+  let disegni = 0;
+  function disegno(m, numero) {
+    const RIGA = 20;
+    const DA = 170;
+    const LARGA = 240;
+    const punta = "punta-carta-" + (++disegni);
+    const dove = new Map();
+    const parti = [];
+    let y = 18;
+    parti.push(svg("text", { x: 0, y: 12, "font-weight": "bold" },
+      "Com'era la memoria alla schermata " + numero));
+    m.gruppi.forEach(function (g) {
+      y += 6;
+      parti.push(svg("text", { x: 0, y: y + 12, "font-style": "italic" }, g.titolo));
+      y += RIGA;
+      g.oggetti.forEach(function (o) {
+        parti.push(svg("text", { x: 4, y: y + 13 }, accorcia(o.nome, 26)));
+        const tratteggiata = o.stato || o.perso || o.reso;
+        parti.push(svg("rect", { x: DA, y: y, width: LARGA, height: RIGA - 4, fill: "#ffffff",
+                                 stroke: "#000000", "stroke-width": 1,
+                                 "stroke-dasharray": tratteggiata ? "3 2" : "none" }));
+        const contenuto = o.stato || (o.cella ? o.cella.mostrato : "") || "";
+        parti.push(svg("text", { x: DA + 4, y: y + 12 },
+          accorcia(per_la_carta((o.perso ? "perso: " : "") + contenuto), 38)));
+        const centro = y + (RIGA - 4) / 2;
+        (function segna(c) {
+          if (!c) return;
+          dove.set(c.id, centro);
+          (c.figli || []).forEach(segna);
+        })(o.cella);
+        dove.set(o.chiave, centro);
+        y += RIGA;
+      });
+    });
+    let fuori = DA + LARGA + 10;
+    m.frecce.forEach(function (f) {
+      const y1 = dove.get(f.da);
+      const y2 = dove.get(f.a);
+      if (y1 === undefined || y2 === undefined) return;
+      fuori += 7;
+      parti.push(svg("path", {
+        d: "M " + (DA + LARGA) + " " + y1 + " C " + fuori + " " + y1 + ", " + fuori + " " + y2 +
+          ", " + (DA + LARGA + 2) + " " + y2,
+        fill: "none", stroke: "#000000", "stroke-width": f.percorso ? 2.2 : 1.2,
+        "stroke-dasharray": f.riferimento ? "2 2" : "none", "marker-end": "url(#" + punta + ")",
+      }));
+    });
+    const larghezza = fuori + 12;
+    const disegnato = svg("svg", { class: "disegno", width: larghezza, height: y + 4,
+                                   viewBox: "0 0 " + larghezza + " " + (y + 4),
+                                   "font-family": "DejaVu Sans Mono, monospace", "font-size": 11,
+                                   role: "img",
+                                   "aria-label": "Com'era la memoria alla schermata " + numero });
+    const defs = svg("defs", {});
+    const marker = svg("marker", { id: punta, viewBox: "0 0 10 10", refX: 9, refY: 5,
+                                   markerWidth: 6, markerHeight: 6,
+                                   orient: "auto-start-reverse" });
+    marker.appendChild(svg("path", { d: "M 0 0 L 10 5 L 0 10 z", fill: "#000000" }));
+    defs.appendChild(marker);
+    disegnato.appendChild(defs);
+    parti.forEach(function (p) { disegnato.appendChild(p); });
+    return disegnato;
+  }
+
+  // Le righe eseguite, funzione per funzione: la riga che la dichiara, poi
+  // le righe segnate; tra due gruppi lontani, "...".
+  const funzione_della_riga = new Map();
+  (lezione.siti || []).forEach(function (s) { funzione_della_riga.set(s.da, s.funzione); });
+  function righe_eseguite(eseguite) {
+    const passo = elemento("pre", "passo");
+    const numeri = Array.from(eseguite).sort(function (a, b) { return a - b; });
+    let ultima = null;
+    let funzione = null;
+    function scrivi(r, segnata) {
+      passo.appendChild(elemento("span", segnata ? "eseguita" : "",
+        String(r).padStart(4) + (segnata ? " \u25b8 " : "   ") + righe[r - 1] + "\n"));
+    }
+    numeri.forEach(function (r) {
+      const f = funzione_della_riga.get(r);
+      const dichiarata = f !== undefined && lezione.funzioni[f] ? lezione.funzioni[f].riga : null;
+      if (f !== funzione && dichiarata && dichiarata < r && !eseguite.has(dichiarata)) {
+        if (ultima !== null) passo.appendChild(elemento("span", "", "     ...\n"));
+        scrivi(dichiarata, false);
+        ultima = dichiarata;
+      }
+      funzione = f;
+      if (ultima !== null && r - ultima > 3) passo.appendChild(elemento("span", "", "     ...\n"));
+      else if (ultima !== null) for (let x = ultima + 1; x < r; x++) scrivi(x, false);
+      scrivi(r, true);
+      ultima = r;
+    });
+    return passo;
+  }
+
   function componi_dispensa(schermate) {
     const sullo_schermo = visti;
     visti = new Set();
     dispensa.textContent = "";
-    schermate.forEach(function (s, i) {
+    // Il titolo: le prime righe che la lezione scrive, com'erano.
+    const prime = schermate.length ? schermate[0].testo.split("\n")
+      .map(function (r) { return r.replace(/\s+/g, " ").trim(); })
+      .filter(function (r) { return r; }).slice(0, 2) : [];
+    const testata = elemento("header", "testata");
+    testata.appendChild(elemento("h1", "", prime.join(" \u2014 ") || "La lezione"));
+    testata.appendChild(elemento("p", "", "Stampata il " +
+      new Date().toLocaleDateString("it-IT", { day: "numeric", month: "long", year: "numeric" }) +
+      ". Per ogni schermata: quel che il terminale mostrava, le righe del codice che ha " +
+      "eseguito (\u25b8), la memoria disegnata e in una tabella."));
+    const blocchi = schermate.map(function (s, i) {
       (s.testo.match(/0x[0-9a-f]+/g) || []).forEach(function (t) { visti.add(t); });
       const m = calcola(s.fotografia);
-      const foglio = document.createElement("section");
-      foglio.className = "foglio";
-      const titolo = document.createElement("h2");
-      titolo.textContent = "Schermata " + (i + 1);
-      const schermo = document.createElement("pre");
-      schermo.className = "schermo";
-      schermo.textContent = s.testo.replace(/\s+$/, "");
-      const passo = document.createElement("pre");
-      passo.className = "passo";
-      const numeri = Array.from(m.eseguite).sort(function (a, b) { return a - b; });
-      if (numeri.length) {
-        for (let r = numeri[0]; r <= numeri[numeri.length - 1]; r++) {
-          const riga = document.createElement("span");
-          riga.className = m.eseguite.has(r) ? "eseguita" : "";
-          riga.textContent = String(r).padStart(4) + (m.eseguite.has(r) ? " \u25b8 " : "   ") +
-            righe[r - 1] + "\n";
-          passo.appendChild(riga);
-        }
-      }
+      const blocco = elemento("section", "schermata");
+      blocco.appendChild(elemento("h2", "", "Schermata " + (i + 1)));
+      // Le righe vuote una dopo l'altra, sulla carta, una sola.
+      const schermo = elemento("pre", "schermo", s.testo.replace(/\s+$/, "")
+        .replace(/^\s*\n/, "").replace(/\n[ \t]*\n(?:[ \t]*\n)+/g, "\n\n"));
+      const passo = righe_eseguite(m.eseguite);
+      const disegnata = disegno(m, i + 1);
       const tabella = document.createElement("table");
       tabella.appendChild(riga_di_tabella(["Nome", "Tipo", "Indirizzo", "Contenuto"]));
-      m.oggetti.forEach(function (o) { tabella.appendChild(riga_di_tabella(o.voce)); });
+      m.oggetti.forEach(function (o) { tabella.appendChild(riga_di_tabella(o.voce.map(per_la_carta))); });
       const cammini = document.createElement("ul");
-      m.cammini.forEach(function (testo) {
-        const voce = document.createElement("li");
-        voce.textContent = testo;
-        cammini.appendChild(voce);
-      });
-      foglio.append(titolo, schermo, passo, tabella, cammini);
+      m.cammini.forEach(function (testo) { cammini.appendChild(elemento("li", "", per_la_carta(testo))); });
+      blocco.append(schermo, passo, disegnata, tabella, cammini);
+      return blocco;
+    });
+    // Quanto è alta ogni schermata stampata: misurata fuori vista, come
+    // sulla carta (un foglio A4 senza i margini è alto 273 mm).
+    dispensa.classList.add("misura");
+    const prova = elemento("section", "foglio");
+    prova.appendChild(testata);
+    blocchi.forEach(function (b) { prova.appendChild(b); });
+    dispensa.appendChild(prova);
+    const millimetro = prova.getBoundingClientRect().width / 186 || 3.78;
+    const pagina = 273 * millimetro - 40;
+    const alte = blocchi.map(function (b) { return b.getBoundingClientRect().height + 4 * millimetro; });
+    const alta_testata = testata.getBoundingClientRect().height;
+    dispensa.removeChild(prova);
+    dispensa.classList.remove("misura");
+    // I fogli: due schermate insieme se ci stanno.
+    const fogli = [];
+    let occupato = 0;
+    blocchi.forEach(function (b, i) {
+      const ultimo = fogli[fogli.length - 1];
+      if (ultimo && ultimo.length === 1 && occupato + alte[i] <= pagina) {
+        ultimo.push(b);
+      } else {
+        fogli.push([b]);
+        occupato = (fogli.length === 1 ? alta_testata : 0);
+      }
+      occupato += alte[i];
+    });
+    // In fondo il codice intero, a fogli, ognuno col suo numero.
+    const per_foglio = RIGHE_PER_FOGLIO - 4;
+    const pezzi = [];
+    for (let i = 0; i < righe.length; i += per_foglio) pezzi.push(righe.slice(i, i + per_foglio));
+    const quanti = fogli.length + pezzi.length;
+    function numera(foglio, numero) {
+      foglio.appendChild(elemento("p", "numero-foglio", "Pagina " + numero + " di " + quanti));
       dispensa.appendChild(foglio);
+    }
+    fogli.forEach(function (f, i) {
+      const foglio = elemento("section", "foglio");
+      if (i === 0) foglio.appendChild(testata);
+      f.forEach(function (b) { foglio.appendChild(b); });
+      numera(foglio, i + 1);
+    });
+    pezzi.forEach(function (pezzo, i) {
+      const foglio = elemento("section", "foglio" + (i === pezzi.length - 1 ? " ultimo" : ""));
+      if (i === 0) foglio.appendChild(elemento("h2", "", "Il codice della lezione"));
+      foglio.appendChild(elemento("pre", "", pezzo.map(function (r, k) {
+        return String(i * per_foglio + k + 1).padStart(4) + "  " + r;
+      }).join("\n")));
+      numera(foglio, fogli.length + i + 1);
     });
     visti = sullo_schermo;
     dispensa.dataset.pronta = "si";
