@@ -882,6 +882,16 @@ def contrasto(a, b):
     return (la + 0.05) / (lb + 0.05)
 
 
+def contrasti_bassi(c):
+    """Le frecce, le punte, i bordi e le righe eseguite sotto 3:1 (COLORI)."""
+    coppie = {"freccia": (c["freccia"], c["sfondo"]), "punta": (c["punta"], c["sfondo"]),
+              "percorso": (c["percorso"], c["sfondo"]),
+              "punta del percorso": (c["punta_percorso"], c["sfondo"]),
+              "bordo": (c["bordo"], c["sfondo"]), "riga eseguita": c["riga"]}
+    return [(nome, primo, secondo) for nome, (primo, secondo) in coppie.items()
+            if contrasto(primo, secondo) < 3]
+
+
 # La prima riga eseguita di ogni schermata della lezione di oggi
 # (tests/lezioni/oggi.cpp).
 PRIME_RIGHE_DI_OGGI = [26, 41, 54, 64, 77, 87, 98]
@@ -1063,14 +1073,8 @@ class prova_aula(prova_pagina):
                 {"name": "forced-colors", "value": "active"},
                 {"name": "prefers-color-scheme", "value": tema}]})
             time.sleep(0.3)
-            c = self.b.valuta(COLORI)
-            coppie = {"freccia": (c["freccia"], c["sfondo"]), "punta": (c["punta"], c["sfondo"]),
-                      "percorso": (c["percorso"], c["sfondo"]),
-                      "punta del percorso": (c["punta_percorso"], c["sfondo"]),
-                      "bordo": (c["bordo"], c["sfondo"]), "riga eseguita": c["riga"]}
-            for nome, (primo, secondo) in coppie.items():
-                if contrasto(primo, secondo) < 3:
-                    self.errore(f"contrasto elevato {tema}: {nome} {primo} su {secondo}")
+            for nome, primo, secondo in contrasti_bassi(self.b.valuta(COLORI)):
+                self.errore(f"contrasto elevato {tema}: {nome} {primo} su {secondo}")
             # Premuto o no, un pulsante dei pannelli si distingue senza colori.
             if not self.b.valuta(PREMUTO_SENZA_COLORI):
                 self.errore(f"contrasto elevato {tema}: i pulsanti dei pannelli, premuti o no, "

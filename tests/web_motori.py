@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from chromium import ferma  # noqa: E402
 from trascrizione import esito  # noqa: E402
-from web_chromium import prova_pagina  # noqa: E402
+from web_chromium import (COLORI, PREMUTO_SENZA_COLORI, contrasti_bassi,  # noqa: E402
+                          prova_pagina)
 
 # I tasti di WebDriver, uno diverso per pausa.
 TASTI = [("freccia giù", "\ue015"), ("F5", "\ue035"), ("Pag giù", "\ue00f"),
@@ -52,9 +53,13 @@ def porta_libera():
 class firefox:
     """firefox-esr senza finestra, con WebDriver BiDi su un WebSocket."""
 
-    def __init__(self):
+    def __init__(self, preferenze=None):
         import websockets  # pylint: disable=import-outside-toplevel
         self.profilo = tempfile.mkdtemp(prefix="puntatori-firefox-")
+        # Preferenze del profilo (i colori forzati del contrasto elevato).
+        with open(os.path.join(self.profilo, "user.js"), "w", encoding="utf-8") as file:
+            for nome, valore in (preferenze or {}).items():
+                file.write(f"user_pref({json.dumps(nome)}, {json.dumps(valore)});\n")
         porta = porta_libera()
         self.processo = subprocess.Popen(
             ["firefox-esr", "--headless", "--no-remote", "--profile", self.profilo,
@@ -253,6 +258,35 @@ class prova_motore(prova_pagina):
         self.foglio_da_tenere(testo.split("\f"), schermate)
 
 
+def contrasto_elevato(pagina, lezione):
+    """Firefox coi colori forzati del sistema (il suo contrasto elevato),
+    chiaro e scuro: alla schermata 5, con le frecce e i percorsi, ogni
+    freccia, punta, bordo e riga eseguita ad almeno 3:1; i pulsanti dei
+    pannelli, premuti o no, diversi senza colori."""
+    errori = []
+    for tema, sfondo, testo in (("chiaro", "#ffffff", "#000000"), ("scuro", "#000000", "#ffffff")):
+        browser = firefox({"browser.display.document_color_use": 2,
+                           "browser.display.background_color": sfondo,
+                           "browser.display.foreground_color": testo})
+        try:
+            p = prova_motore(browser, pagina, lezione)
+            p.apri()
+            for numero in range(1, 5):
+                browser.premi(TASTI[0][1])
+                p.attendi_schermata(numero + 1)
+            if not browser.valuta("matchMedia('(forced-colors: active)').matches"):
+                p.errore(f"contrasto elevato {tema}: i colori non sono forzati")
+            for nome, primo, secondo in contrasti_bassi(browser.valuta(COLORI)):
+                p.errore(f"contrasto elevato {tema}: {nome} {primo} su {secondo}")
+            if not browser.valuta(PREMUTO_SENZA_COLORI):
+                p.errore(f"contrasto elevato {tema}: i pulsanti dei pannelli, premuti o no, "
+                         "sono uguali")
+            errori += p.errori
+        finally:
+            browser.chiudi()
+    return errori
+
+
 def main():
     argomenti = argparse.ArgumentParser(description=__doc__,
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -272,7 +306,10 @@ def main():
             p.esegui()
         finally:
             browser.chiudi()
-    return esito(p.errori)
+        errori = p.errori
+        if a.prova == "firefox":
+            errori += contrasto_elevato(pagina, lezione)
+    return esito(errori)
 
 
 if __name__ == "__main__":
