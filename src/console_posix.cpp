@@ -379,6 +379,11 @@ void attendi_tasto(void (*invito)())
         static bool prima_pausa = true;
         if (prima_pausa && con_sequenze)
             scrivi(mouse_no);
+        // Un secondo Invio premuto mentre la lezione partiva, o l'Invio che
+        // l'ha avviata ancora giù, non fanno saltare la prima schermata.
+        // Invio arriva come \n se il terminale lo traduce (ICRNL).
+        if (prima_pausa)
+            lettore().prima_pausa((impostazioni_originali.c_iflag & ICRNL) != 0 ? "\n" : "\r");
         prima_pausa = false;
         // Il messaggio dopo il cambio: un tasto premuto quando lo si vede non
         // finisce mai a eco sullo schermo. Avviati in background, il

@@ -262,12 +262,22 @@ bool lettore_tasti::leggi_tasto()
     }
 }
 
+void lettore_tasti::prima_pausa(const std::string &tasto_di_avvio)
+{
+    // Solo quel che è già arrivato: la scadenza è adesso.
+    const long long adesso = sorgente_.adesso_ms();
+    std::string ultimo = tasto_di_avvio;
+    while (tasto_entro(adesso))
+        ultimo = tasto_;
+    ripetizioni_.partita_con(ultimo, adesso);
+}
+
 void lettore_tasti::scarta_alla_fine()
 {
     const long long adesso = sorgente_.adesso_ms();
     // Il massimo vale anche dentro un tasto: un incollato che non si chiude
     // non trattiene la fine.
-    fine_lettura_ = adesso + attesa_fine_massima_ms;
+    fine_lettura_ = adesso + attesa_battitura_massima_ms;
     scarta_fino_alla_quiete(adesso, ultimo_arrivo_,
                             [this](long long scadenza, bool &copia, long long &arrivo) {
                                 if (!tasto_entro(scadenza))

@@ -28,31 +28,68 @@ const int attesa_seguito_ms = 100;
 // incollato lungo può fermarsi a metà, ed è sempre un tasto solo.
 const int attesa_incollato_ms = 1000;
 
-// Lo stesso tasto di nuovo entro questo tempo dalla copia prima è la
-// ripetizione automatica di un tasto tenuto giù (la più lenta è di circa 10
-// al secondo), non una persona che lo preme di nuovo.
+// Quando una copia dell'ultimo tasto è la ripetizione automatica di un
+// tasto tenuto giù, e non una persona che lo preme di nuovo. Il terminale
+// ripete i byte senza dire che il tasto è giù; le ripetizioni possono
+// arrivare lente (2 al secondo, un'impostazione per chi ha bisogno di
+// tempo), in ritardo o a grappoli (ssh, un terminale fermo un momento).
+// Una copia entro attesa_ripetizione_ms dalla prima pressione è una
+// ripetizione (la più lenta delle ripetizioni veloci).
 const int attesa_ripetizione_ms = 100;
+// Quando le copie di un tasto arrivano già in fila, un buco fino a tanto
+// così continua la fila: un grappolo in ritardo non è una pressione.
+const int attesa_fila_ms = 300;
+// Una copia che arriva col ritmo della copia prima (al più un terzo più
+// tardi) è una ripetizione anche lenta; il ritmo conta fino a questo buco,
+// poco più della ripetizione più lenta (2 al secondo). Due pressioni della
+// stessa lettera a 300 ms l'una dall'altra contano due volte; una terza,
+// con lo stesso ritmo, no: meglio un tasto in più che una schermata persa.
+const int ritmo_massimo_ms = 600;
 
-// A fine lezione il tasto dell'ultima pausa può essere ancora giù, e la sua
-// ripetizione parte anche 660 ms dopo la pressione: le sue copie si buttano
-// finché non ne arriva nessuna per tanto così, poi tutto fino al silenzio,
-// ma mai più a lungo del massimo.
-const int attesa_fine_copie_ms = 700;
+// A fine lezione il tasto dell'ultima pausa può essere ancora giù: la sua
+// prima ripetizione parte fino a 1 s dopo la pressione (la più lunga che
+// Windows e X lasciano scegliere), e arriva fino a 150 ms più tardi su una
+// macchina carica. Le sue copie si buttano finché possono arrivare; quel
+// che si scrive dopo si butta fino a attesa_battitura_ms di silenzio, così
+// un comando non arriva a metà alla shell; mai più a lungo del massimo.
+const int attesa_prima_ripetizione_ms = 1150;
+const int attesa_battitura_ms = 1000;
 const int attesa_fine_massima_ms = 3000;
+// Chi continua a scrivere dopo la fine: si butta al più fino a qui.
+const int attesa_battitura_massima_ms = 10000;
+
+// Quanto aspettare la prossima copia di un tasto perché sia una
+// ripetizione: in fila, col ritmo della copia prima.
+inline long long finestra_ripetizione(bool in_fila, long long buco)
+{
+    long long finestra = in_fila ? attesa_fila_ms : attesa_ripetizione_ms;
+    if (buco >= 0 && buco <= ritmo_massimo_ms)
+        finestra = std::max(finestra, buco + buco / 3);
+    return finestra;
+}
 
 // Quando un tasto conta: la stessa regola per ogni console, che i tasti
 // arrivino come byte (POSIX) o come eventi (Windows). Una copia dell'ultimo
-// tasto è una ripetizione se arriva entro attesa_ripetizione_ms dalla copia
+// tasto è una ripetizione se arriva entro la sua finestra dalla copia
 // prima, o se era già in coda: chi legge in ritardo (una macchina carica, la
-// lezione ferma) trova le ripetizioni accumulate, e non sono pressioni nuove.
-// Il tempo che conta è quello della lettura che trova il tasto.
+// lezione ferma) trova le ripetizioni accumulate, e non sono pressioni
+// nuove. Il tempo che conta è quello della lettura che trova il tasto.
 class regola_ripetizioni {
   public:
     // Fino a quando aspettare una copia (sull'orologio di chi legge); -1 se
     // il tasto di prima è già stato lasciato.
     long long scadenza() const
     {
-        return lasciato_ ? -1 : arrivo_ + attesa_ripetizione_ms;
+        return lasciato_ ? -1
+                         : std::max(arrivo_ + finestra_ripetizione(in_fila_, buco_), prima_copia_);
+    }
+    // La lezione è partita con questo tasto (di solito Invio), forse ancora
+    // giù: la sua prima ripetizione può arrivare fino a
+    // attesa_prima_ripetizione_ms da adesso, e non conta.
+    void partita_con(const std::string &tasto, long long adesso)
+    {
+        segue(tasto, adesso);
+        prima_copia_ = adesso + attesa_prima_ripetizione_ms;
     }
     // L'attesa fino alla scadenza è finita senza nulla in coda: il tasto di
     // prima è stato lasciato, e una sua copia è una pressione nuova.
@@ -65,6 +102,7 @@ class regola_ripetizioni {
     {
         const bool copia = !lasciato_ && tasto == precedente_;
         segue(tasto, arrivo);
+        in_fila_ = copia;
         return !copia;
     }
     // Il tasto è una copia dell'ultimo letto.
@@ -72,10 +110,13 @@ class regola_ripetizioni {
     {
         return tasto == precedente_;
     }
-    // Un tasto arrivato dietro a uno che conta (un incollato, una raffica):
-    // non conta, ma le copie si confrontano con lui.
+    // Un tasto arrivato dietro a uno che conta (un incollato, una raffica),
+    // o una ripetizione: non conta, ma le copie si confrontano con lui.
     void segue(const std::string &tasto, long long arrivo)
     {
+        prima_copia_ = -1;
+        buco_ = tasto == precedente_ ? arrivo - arrivo_ : -1;
+        in_fila_ = tasto == precedente_;
         precedente_ = tasto;
         arrivo_ = arrivo;
         lasciato_ = false;
@@ -84,26 +125,48 @@ class regola_ripetizioni {
   private:
     std::string precedente_;
     long long arrivo_ = 0;
+    long long buco_ = -1;
+    long long prima_copia_ = -1;
+    bool in_fila_ = false;
     bool lasciato_ = true;
 };
 
-// La fine della lezione, la stessa per ogni console: le copie dell'ultimo
-// tasto finché la sua ripetizione automatica può ancora partire, poi tutto
-// fino al silenzio, in tutto al più attesa_fine_massima_ms da adesso.
+// La fine della lezione, la stessa per ogni console. Prima le copie
+// dell'ultimo tasto, finché la sua ripetizione può ancora partire o
+// continuare; poi, se qualcuno scrive, tutto fino a attesa_battitura_ms di
+// silenzio; poi quel che arriva ancora, fino a attesa_seguito_ms di
+// silenzio. Le copie al più per attesa_fine_massima_ms da adesso.
 // prossimo(scadenza, copia, arrivo) legge un tasto (o un evento) se arriva
 // entro la scadenza, e dice se è una copia dell'ultimo tasto e quando è
 // arrivato. ultimo_arrivo: quando è arrivato l'ultimo tasto letto.
+// ancora_giu: la console sa che l'ultimo tasto è ancora giù (Windows): la
+// sua ripetizione può partire anche più tardi, entro il massimo.
 template <typename Prossimo>
-void scarta_fino_alla_quiete(long long adesso, long long ultimo_arrivo, Prossimo prossimo)
+void scarta_fino_alla_quiete(long long adesso, long long ultimo_arrivo, Prossimo prossimo,
+                             bool ancora_giu = false)
 {
     const long long fine = adesso + attesa_fine_massima_ms;
     long long ultima_copia = ultimo_arrivo;
+    long long scadenza = ancora_giu ? fine : ultimo_arrivo + attesa_prima_ripetizione_ms;
+    long long buco = -1;
     bool copia = false;
-    while (prossimo(std::min(ultima_copia + attesa_fine_copie_ms, fine), copia, ultimo_arrivo)) {
-        if (copia)
-            ultima_copia = ultimo_arrivo;
+    bool scritto = false;
+    long long arrivo = ultimo_arrivo;
+    while (prossimo(std::min(scadenza, fine), copia, arrivo)) {
+        if (!copia) {
+            scritto = true;
+            break;
+        }
+        buco = arrivo - ultima_copia;
+        ultima_copia = arrivo;
+        scadenza = arrivo + finestra_ripetizione(true, buco);
     }
-    while (prossimo(std::min(ultimo_arrivo + attesa_seguito_ms, fine), copia, ultimo_arrivo)) {
+    if (scritto) {
+        const long long basta = adesso + attesa_battitura_massima_ms;
+        while (prossimo(std::min(arrivo + attesa_battitura_ms, basta), copia, arrivo)) {
+        }
+    }
+    while (prossimo(std::min(arrivo + attesa_seguito_ms, fine), copia, arrivo)) {
     }
 }
 
@@ -118,9 +181,13 @@ class lettore_tasti {
     // giù non contano. false se non arriva nessun byte.
     bool leggi_tasto();
 
-    // Dopo l'ultimo tasto: butta le sue copie finché non ne arriva nessuna
-    // per attesa_fine_copie_ms, poi tutto fino a attesa_seguito_ms di
-    // silenzio, in tutto al più attesa_fine_massima_ms.
+    // Alla prima pausa: quel che è arrivato prima della prima schermata non
+    // vale (si butta), e il tasto che ha avviato la lezione, forse ancora
+    // giù, manda solo ripetizioni.
+    void prima_pausa(const std::string &tasto_di_avvio);
+
+    // Dopo l'ultimo tasto: butta le sue copie finché la ripetizione può
+    // partire o continuare, poi quel che si scrive (scarta_fino_alla_quiete).
     void scarta_alla_fine();
 
   private:

@@ -43,6 +43,19 @@ std::vector<pezzo> tenuto(const std::string &tasto, int ripetizioni, int ogni_ms
     return pezzi;
 }
 
+// Un tasto tenuto giù le cui ripetizioni si fermano buco_ms e poi arrivano
+// tutte insieme (ssh con ritardi, un terminale fermo un momento).
+std::vector<pezzo> a_grappolo(int buco_ms)
+{
+    std::vector<pezzo> pezzi = tenuto("x", 6);
+    pezzi.push_back({buco_ms, "x"});
+    for (int i = 0; i < 5; ++i)
+        pezzi.push_back({1, "x"});
+    for (int i = 0; i < 5; ++i)
+        pezzi.push_back({33, "x"});
+    return pezzi;
+}
+
 struct caso {
     const char *nome;
     std::vector<pezzo> ingresso;
@@ -179,8 +192,40 @@ TEST(Tasto, UnTastoTenutoGiuNonFaCorrereLaLezione)
          {{0, "x"}, {400, "x"}, {8, "x"}, {58, "x"}, {12, "x"}, {55, "x"}, {33, "x"}},
          2},
         {"x tenuta, ritardo della tastiera breve", tenuto("x", 20, 33, 250), 2},
-        {"x poi y di corsa", {{0, "x"}, {attesa_coda_ms * 3, "y"}}, 2},
-        {"x poi y a 40 ms", {{0, "x"}, {40, "y"}}, 2},
+        {"x tenuta, 2 ripetizioni al secondo", tenuto("x", 10, 500, 500), 2},
+        {"x tenuta, 13 al secondo", tenuto("x", 20, 77, 500), 2},
+        {"x tenuta, 30 al secondo", tenuto("x", 30, 33, 500), 2},
+        {"x tenuta, 50 al secondo", tenuto("x", 50, 20, 500), 2},
+        {"x tenuta, le ripetizioni a grappolo dopo 150 ms", a_grappolo(150), 2},
+        {"x tenuta, le ripetizioni a grappolo dopo 250 ms", a_grappolo(250), 2},
+        {"Invio premuto due volte a 300 ms", {{0, "\r"}, {300, "\r"}}, 2},
+        {"x ogni 700 ms: una persona", {{0, "x"}, {700, "x"}, {700, "x"}, {700, "x"}}, 4},
+    });
+}
+
+// Una raffica di caratteri (un lettore di codici a barre, un tasto macro,
+// il "digita gli appunti" di un desktop remoto) è una pressione sola,
+// qualunque siano i caratteri, se tra l'uno e l'altro passano al più
+// attesa_coda_ms.
+TEST(Tasto, UnaRafficaDiCaratteriEUnaPressione)
+{
+    const auto raffica = [](int ogni_ms) {
+        std::vector<pezzo> pezzi;
+        for (int i = 0; i < 40; ++i)
+            pezzi.push_back(
+                {i == 0 ? 0 : ogni_ms, std::string(1, static_cast<char>('a' + i % 26))});
+        return pezzi;
+    };
+    auto poi_x = raffica(attesa_coda_ms);
+    poi_x.push_back({persona, "x"});
+    verifica({
+        {"40 caratteri a 10 ms", raffica(10), 1},
+        {"40 caratteri a 20 ms", raffica(20), 1},
+        {"40 caratteri a 30 ms", raffica(30), 1},
+        {"40 caratteri a 40 ms", raffica(attesa_coda_ms), 1},
+        {"40 caratteri a 40 ms, poi x", poi_x, 2},
+        {"x poi y a 40 ms: una pressione", {{0, "x"}, {attesa_coda_ms, "y"}}, 1},
+        {"x poi y a 60 ms: due", {{0, "x"}, {attesa_coda_ms + 20, "y"}}, 2},
     });
 }
 
@@ -233,8 +278,9 @@ TEST(Tasto, ChiLeggeInRitardoNonContaLeRipetizioniInCoda)
 }
 
 // A fine lezione: quel che arriva ancora dopo il tasto dell'ultima pausa si
-// butta tutto, anche la ripetizione di quel tasto che parte tardi, ma mai
-// per più di attesa_fine_massima_ms.
+// butta tutto, anche la ripetizione di quel tasto che parte fino a
+// attesa_prima_ripetizione_ms dopo la pressione, e un comando scritto
+// subito dopo, intero; le copie mai per più di attesa_fine_massima_ms.
 TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
 {
     // Un lettore di codici a barre, 15 ms a carattere (senza copie del primo).
@@ -243,17 +289,32 @@ TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
         codice.push_back({15, std::string(1, cifra)});
     std::vector<pezzo> a_lungo = tenuto("\r", 300);
     a_lungo.push_back({persona, "dopo"});
+    const int copie = 30 * 33 - 33;
     struct caso_fine {
         const char *nome;
         std::vector<pezzo> ingresso;
-        bool letto_tutto;    // quel che resta è stato tutto letto e buttato
-        long long fine_dopo; // quando finisce, dopo l'ultimo tasto letto
+        bool letto_tutto; // quel che resta è stato tutto letto e buttato
+        long long fine;   // quando finisce, dalla pressione dell'ultimo tasto
     };
     const std::vector<caso_fine> casi = {
-        {"codice a barre", codice, true, attesa_fine_copie_ms},
-        {"Invio tenuto, ripetizione dopo 660 ms per un secondo", tenuto("\r", 30, 33, 660), true,
-         660 + 29 * 33 + attesa_fine_copie_ms},
-        {"Invio e poi x", {{0, "\r"}, {persona, "x"}}, true, attesa_fine_copie_ms},
+        // Dall'ultimo carattere della raffica, che è l'ultimo tasto.
+        {"codice a barre", codice, true, 11 * 15 + attesa_prima_ripetizione_ms},
+        {"Invio premuto e lasciato", {{0, "\r"}}, true, attesa_prima_ripetizione_ms},
+        {"Invio tenuto, prima ripetizione a 660 ms", tenuto("\r", 30, 33, 660), true,
+         660 + copie + attesa_fila_ms},
+        {"Invio tenuto, prima ripetizione a 800 ms", tenuto("\r", 30, 33, 800), true,
+         800 + copie + attesa_fila_ms},
+        {"Invio tenuto, prima ripetizione a 1000 ms", tenuto("\r", 30, 33, 1000), true,
+         1000 + copie + attesa_fila_ms},
+        {"Invio tenuto, prima ripetizione a 1000 ms e 150 di ritardo", tenuto("\r", 30, 33, 1150),
+         true, 1150 + copie + attesa_fila_ms},
+        {"Invio tenuto, 2 ripetizioni al secondo", tenuto("\r", 4, 500, 500), true,
+         2000 + 500 + 500 / 3},
+        {"Invio e poi x", {{0, "\r"}, {persona, "x"}}, true, persona + attesa_battitura_ms},
+        {"Invio, poi un comando scritto a 150 ms a lettera",
+         {{0, "\r"}, {300, "l"}, {150, "s"}, {150, " "}, {150, "-"}, {150, "l"}, {150, "\r"}},
+         true,
+         300 + 5 * 150 + attesa_battitura_ms},
         {"Invio tenuto per dieci secondi: mai oltre il massimo", a_lungo, false,
          attesa_fine_massima_ms},
     };
@@ -264,8 +325,42 @@ TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
         const long long inizio = sorgente.adesso_ms();
         lettore.scarta_alla_fine();
         EXPECT_EQ(sorgente.letti() == sorgente.quanti(), c.letto_tutto) << c.nome;
-        EXPECT_LE(sorgente.adesso_ms() - inizio, attesa_fine_massima_ms) << c.nome;
-        EXPECT_GE(sorgente.adesso_ms() - inizio, c.fine_dopo - attesa_coda_ms) << c.nome;
+        EXPECT_LE(sorgente.adesso_ms() - inizio, attesa_battitura_massima_ms) << c.nome;
+        // La fine è quella attesa, da quando è arrivato l'ultimo tasto (o il
+        // massimo, da quando la fine comincia).
+        const long long da = c.letto_tutto ? 0 : inizio;
+        EXPECT_NEAR(sorgente.adesso_ms() - da, c.fine, 2) << c.nome;
+    }
+}
+
+// La prima pausa: quel che è arrivato prima della prima schermata (un
+// secondo Invio mentre la lezione partiva) non vale, e l'Invio che l'ha
+// avviata, se è ancora giù, manda solo ripetizioni; un tasto premuto dopo,
+// guardando la schermata, conta.
+TEST(Tasto, AllaPrimaPausaContaSoloUnTastoPremutoDopo)
+{
+    struct caso_inizio {
+        const char *nome;
+        std::vector<pezzo> ingresso;
+        int tasti;
+    };
+    const long long schermata = 50; // la prima schermata, 50 ms dopo l'avvio
+    auto tenuto_da_prima = tenuto("\r", 20, 33, 660);
+    tenuto_da_prima.push_back({2000, "x"});
+    const std::vector<caso_inizio> casi = {
+        {"un secondo Invio durante l'avvio, poi x", {{10, "\r"}, {2000, "x"}}, 1},
+        {"l'Invio dell'avvio tenuto giù, poi x", tenuto_da_prima, 1},
+        {"niente prima, poi Invio letta la schermata", {{3000, "\r"}}, 1},
+    };
+    for (const auto &c : casi) {
+        sorgente_finta sorgente(c.ingresso);
+        sorgente.passa(schermata);
+        lettore_tasti lettore(sorgente);
+        lettore.prima_pausa("\r");
+        int tasti = 0;
+        while (lettore.leggi_tasto())
+            ++tasti;
+        EXPECT_EQ(tasti, c.tasti) << c.nome;
     }
 }
 

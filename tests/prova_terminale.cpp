@@ -99,6 +99,13 @@ void aspetta_ms(int millisecondi)
     return ::testing::AssertionSuccess();
 }
 
+// Un tasto diverso a ogni pausa: lo stesso tasto a ritmo costante, più
+// veloce di 600 ms, è una ripetizione lenta (un tasto tenuto giù).
+std::string tasto_della_pausa(int schermata)
+{
+    return std::string(1, static_cast<char>('a' + (schermata - 1) % 26));
+}
+
 TEST(Terminale, OgniSchermataSuSchermoPulitoUnTastoPerSchermata)
 {
     terminale t;
@@ -108,7 +115,7 @@ TEST(Terminale, OgniSchermataSuSchermoPulitoUnTastoPerSchermata)
         EXPECT_TRUE(t.in_pausa());
         // Aspetta davvero il tasto: niente altro arriva finché non lo si preme.
         EXPECT_TRUE(t.tace(200));
-        t.premi("x");
+        t.premi(tasto_della_pausa(schermata));
     }
     const int stato = t.fine();
     ASSERT_TRUE(WIFEXITED(stato)) << stato;
@@ -137,7 +144,7 @@ TEST(Terminale, UnTerminaleMutoNonRiceveSequenzeDiEscape)
         terminale t(come);
         for (int schermata = 1; schermata <= pause_della_lezione(); ++schermata) {
             O_AL_CASO_DOPO(fermo_alla_pausa(t, schermata), "");
-            t.premi("x");
+            t.premi(tasto_della_pausa(schermata));
         }
         const int stato = t.fine();
         O_AL_CASO_DOPO(WIFEXITED(stato), stato);
@@ -180,7 +187,16 @@ TEST(Terminale, UnTastoEUnaSchermataComeLoMandaIlTerminale)
         {"freccia su", {{0, "\x1b[A"}}, 1},
         {"F5 spezzato da ssh", {{0, "\x1b[1"}, {spezzato, "5~"}}, 1},
         {"Esc, poi x oltre il limite", {{0, "\x1b"}, {oltre_il_limite, "x"}}, 2},
-        {"E8 (è in Latin-1), poi x", {{0, "\xe8"}, {spezzato, "x"}}, 2},
+        {"E8 (è in Latin-1), poi x", {{0, "\xe8"}, {persona, "x"}}, 2},
+        {"una raffica di 40 caratteri a 13 ms (un lettore di codici a barre)",
+         [] {
+             std::vector<pezzo> pezzi;
+             for (int i = 0; i < 40; ++i)
+                 pezzi.push_back({i == 0 ? 0 : attesa_coda_ms / 3,
+                                  std::string(1, static_cast<char>('0' + i % 10))});
+             return pezzi;
+         }(),
+         1},
         {"F1, poi F2 delle tastiere SCO", {{0, "\x1b[M"}, {persona, "\x1b[N"}}, 2},
         {"incollato racchiuso",
          {{0, "\x1b[200~int *p = &variabile;\rint **q = &p;\r\x1b[201~"}},
@@ -314,31 +330,35 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
     }
 }
 
-// Tasti premuti in anticipo, a velocità di persona (o prima che la pausa
-// cominci), valgono per le pause dopo: nessuno si perde.
+// Tasti premuti in anticipo, a velocità di persona, valgono per le pause
+// dopo: nessuno si perde. Quel che si preme prima della prima schermata (un
+// secondo Invio mentre la lezione parte) non vale: la prima schermata si
+// vede sempre.
 TEST(Terminale, UnTastoInAnticipoValePerLaPausaDopo)
 {
     const struct {
         const char *nome;
         std::vector<std::string> tasti;
-        bool prima_del_messaggio;
+        bool prima_della_schermata;
+        int schermate; // quante ne fa avanzare
     } casi[] = {
-        {"prima che la pausa cominci", {"a"}, true},
-        {"due lettere", {"a", "b"}, false},
-        {"due lettere accentate", {"\xc3\xa8", "\xc3\xa0"}, false},
-        {"frecce e lettere", {"\x1b[B", "z", "\x1b[A"}, false},
+        {"una lettera prima della prima schermata", {"a"}, true, 0},
+        {"un secondo Invio all'avvio", {"\r"}, true, 0},
+        {"due lettere", {"a", "b"}, false, 2},
+        {"due lettere accentate", {"\xc3\xa8", "\xc3\xa0"}, false, 2},
+        {"frecce e lettere", {"\x1b[B", "z", "\x1b[A"}, false, 3},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         terminale t;
-        if (!caso.prima_del_messaggio) {
+        if (!caso.prima_della_schermata) {
             O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
         }
         for (const auto &tasto : caso.tasti) {
             t.premi(tasto);
-            aspetta_ms(60);
+            aspetta_ms(persona / 2);
         }
-        O_AL_CASO_DOPO(fermo_alla_pausa(t, 1 + static_cast<int>(caso.tasti.size())), "");
+        O_AL_CASO_DOPO(fermo_alla_pausa(t, 1 + caso.schermate), "");
     }
 }
 

@@ -33,6 +33,12 @@ class sorgente_finta : public sorgente_byte {
                 aggiungi(i == 0 ? p.dopo_ms : 0, static_cast<unsigned char>(p.byte[i]));
     }
 
+    // Il tempo passa per chi legge (la lezione che scrive una schermata).
+    void passa(long long ms)
+    {
+        adesso_ += ms;
+    }
+
     // Chi legge non gira tra quei due momenti.
     void assente(long long da, long long a)
     {
