@@ -677,6 +677,20 @@ class prova_gesti(prova_pagina):
         self.avanza_di(1, "un tasto dopo un clic fuori dal terminale", lambda: self.premi("x"))
         self.guarda_eventi()
 
+        # Da capo: una raffica di 40 caratteri diversi a 13 ms l'uno (un
+        # lettore di codici a barre) alla prima schermata, una schermata sola.
+        def raffica():
+            for i in range(40):
+                c = "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36]
+                lettera = {"key": c, "code": ("Key" + c.upper()) if c.isalpha() else "Digit" + c,
+                           "windowsVirtualKeyCode": ord(c.upper()), "text": c}
+                self.tasto(lettera)
+                self.lascia(lettera)
+                time.sleep(0.013)
+
+        self.apri()
+        self.avanza_di(1, "una raffica di 40 caratteri a 13 ms", raffica)
+
 
 class prova_accessibile(prova_pagina):
     """axe-core, contrasto elevato, pagina senza programma."""
