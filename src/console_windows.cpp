@@ -10,7 +10,9 @@
 
 #include <bitset>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <string>
 
 #include <windows.h>
@@ -29,6 +31,85 @@ struct uscita_a_blocchi {
         std::setvbuf(stdout, nullptr, _IOFBF, 1 << 14);
     }
 } uscita_a_blocchi_;
+
+// Il sorgente della lezione è in UTF-8 (è, perché, più): alla console va
+// in UTF-16 con WriteConsoleW, che ogni console mostra come l'insegnante
+// l'ha scritto, qualunque sia la sua codifica (e cmd.exe, che la divide con
+// la lezione, la ritrova com'era). Su un file o in una pipe arrivano gli
+// stessi byte del sorgente, in UTF-8.
+class console_in_utf16 : public std::streambuf {
+  public:
+    explicit console_in_utf16(HANDLE uscita) : uscita_(uscita)
+    {
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        if (!manda())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        return manda() ? 0 : -1;
+    }
+
+  private:
+    // Tutto il testo scritto, salvo una lettera a metà (i suoi byte restano
+    // per la prossima volta).
+    bool manda()
+    {
+        const int quanti = static_cast<int>(pptr() - pbase());
+        int intera = quanti;
+        // Indietro fino all'inizio dell'ultima lettera: se è a metà, aspetta.
+        int inizio = quanti;
+        while (inizio > 0 && quanti - inizio < 4 &&
+               (static_cast<unsigned char>(pbase()[inizio - 1]) & 0xc0) == 0x80)
+            --inizio;
+        if (inizio > 0) {
+            const unsigned char primo = static_cast<unsigned char>(pbase()[inizio - 1]);
+            const int lunga = primo >= 0xf0 ? 4 : primo >= 0xe0 ? 3 : primo >= 0xc0 ? 2 : 1;
+            if (lunga > 1 && quanti - (inizio - 1) < lunga)
+                intera = inizio - 1;
+        }
+        bool bene = true;
+        if (intera > 0) {
+            const int larghi = MultiByteToWideChar(CP_UTF8, 0, pbase(), intera, nullptr, 0);
+            std::wstring testo(static_cast<std::size_t>(larghi), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, pbase(), intera, &testo[0], larghi);
+            DWORD scritti = 0;
+            bene = WriteConsoleW(uscita_, testo.data(), static_cast<DWORD>(testo.size()), &scritti,
+                                 nullptr) != 0;
+        }
+        const int resto = quanti - intera;
+        std::memmove(buffer_, pbase() + intera, static_cast<std::size_t>(resto));
+        setp(buffer_, buffer_ + sizeof buffer_);
+        pbump(resto);
+        return bene;
+    }
+
+    HANDLE uscita_;
+    char buffer_[1 << 14];
+};
+
+struct uscita_in_utf16 {
+    uscita_in_utf16()
+    {
+        const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+        CONSOLE_SCREEN_BUFFER_INFO schermo;
+        if (!GetConsoleScreenBufferInfo(uscita, &schermo))
+            return;
+        static console_in_utf16 console(uscita);
+        std::cout.rdbuf(&console);
+    }
+    std::ios_base::Init flussi;
+} uscita_in_utf16_;
 
 } // namespace
 
@@ -245,9 +326,40 @@ void leggi_un_byte()
     ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &letti, nullptr);
 }
 
+namespace {
+
+// Alla prima pausa: quel che è arrivato prima della prima schermata (un
+// secondo Invio mentre la lezione partiva) non vale; un tasto ancora giù
+// da allora (l'Invio che l'ha avviata) manda solo ripetizioni.
+void prima_pausa()
+{
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    // Quel che è ancora per strada (una console che legge un terminale lo
+    // consegna quando si legge): nessuno risponde a una schermata in meno
+    // di così.
+    const long long fino_a = adesso_ms() + attesa_prima_schermata_ms;
+    INPUT_RECORD evento;
+    while (coda.prossimo(evento, fino_a))
+        classifica(evento);
+    for (int codice = 1; codice < 256; ++codice)
+        if (!solo_modificatore(static_cast<WORD>(codice)) && (GetAsyncKeyState(codice) & 0x8000))
+            tasti_giu.set(static_cast<std::size_t>(codice));
+    INPUT_RECORD invio = {};
+    invio.EventType = KEY_EVENT;
+    invio.Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    invio.Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    ripetizioni.partita_con(identita(invio), adesso_ms());
+}
+
+} // namespace
+
 void attendi_tasto(void (*invito)())
 {
     invito();
+    static bool prima = true;
+    if (prima)
+        prima_pausa();
+    prima = false;
     INPUT_RECORD evento;
     for (;;) {
         // Finché può arrivare una copia del tasto di prima si aspetta con la
@@ -260,6 +372,10 @@ void attendi_tasto(void (*invito)())
             ripetizioni.silenzio();
             continue;
         }
+        // Il mouse che si muove, il fuoco, la finestra arrivano di continuo:
+        // arrivati dopo la scadenza, dicono che la copia non è venuta.
+        if (scadenza >= 0 && coda.arrivo() > scadenza && evento.EventType != KEY_EVENT)
+            ripetizioni.silenzio();
         const genere g = classifica(evento);
         if (g == genere::ripetizione)
             ripetizioni.segue(identita(evento), coda.arrivo());
@@ -282,19 +398,28 @@ void attendi_tasto(void (*invito)())
 // Quel che resta nella coda della console andrebbe a cmd.exe come comandi,
 // anche quel che arriva ancora: il tasto dell'ultima pausa tenuto giù, un
 // lettore di codici a barre, un tasto macro. Si butta fino alla quiete, poi
-// la coda si svuota.
+// la coda si svuota. Qui la console dice se il tasto è ancora giù: se sì,
+// si aspetta il suo rilascio (o le sue ripetizioni), qualunque sia il
+// ritardo della ripetizione, entro il massimo; se è già stato lasciato, le
+// sue ripetizioni non arriveranno.
 void scarta_ingresso()
 {
+    const long long adesso = adesso_ms();
+    const bool ancora_giu = tasti_giu.any();
     scarta_fino_alla_quiete(
-        adesso_ms(), coda.arrivo(), [](long long scadenza, bool &copia, long long &arrivo) {
+        adesso, ancora_giu ? coda.arrivo() : adesso - attesa_prima_ripetizione_ms,
+        [](long long scadenza, bool &copia, long long &arrivo) {
             INPUT_RECORD evento;
             if (!coda.prossimo(evento, scadenza))
                 return false;
-            copia = evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown &&
+            // Rilasci, mouse, fuoco e finestra non sono qualcuno che scrive.
+            const genere g = classifica(evento);
+            copia = g == genere::niente || g == genere::ripetizione ||
                     ripetizioni.copia(identita(evento));
             arrivo = coda.arrivo();
             return true;
-        });
+        },
+        ancora_giu);
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 

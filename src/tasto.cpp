@@ -264,7 +264,7 @@ bool lettore_tasti::leggi_tasto()
 
 void lettore_tasti::prima_pausa(const std::string &tasto_di_avvio)
 {
-    // Solo quel che è già arrivato: la scadenza è adesso.
+    // Solo quel che è già arrivato: il terminale lo ha già in coda.
     const long long adesso = sorgente_.adesso_ms();
     std::string ultimo = tasto_di_avvio;
     while (tasto_entro(adesso))

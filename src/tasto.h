@@ -28,6 +28,11 @@ const int attesa_seguito_ms = 100;
 // incollato lungo può fermarsi a metà, ed è sempre un tasto solo.
 const int attesa_incollato_ms = 1000;
 
+// Alla prima pausa, quel che arriva entro tanto così non è una risposta
+// alla prima schermata: è stato premuto prima (un secondo Invio all'avvio)
+// e una console che legge un terminale (Wine) lo consegna solo adesso.
+const int attesa_prima_schermata_ms = 150;
+
 // Quando una copia dell'ultimo tasto è la ripetizione automatica di un
 // tasto tenuto giù, e non una persona che lo preme di nuovo. Il terminale
 // ripete i byte senza dire che il tasto è giù; le ripetizioni possono

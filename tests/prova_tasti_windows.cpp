@@ -1,7 +1,7 @@
 // Quali eventi della console di Windows sono un tasto, e quando. Per ogni
 // caso un secondo filo mette gli eventi nella coda della console, ognuno al
 // suo momento, mentre il filo principale fa una pausa dopo l'altra; dopo 300
-// ms di quiete si contano le pause finite. Un tasto di chiusura (F24) libera
+// ms di quiete si contano le pause finite. Un tasto di chiusura (F24, F23) libera
 // l'ultima pausa. Gira in una console vera (sotto Wine, in uno
 // pseudo-terminale). I nomi dei casi sono senza accenti: la console li
 // mostrerebbe nella sua codifica.
@@ -64,6 +64,9 @@ DWORD WINAPI metti_eventi(void *)
     const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
     DWORD scritti;
     const std::vector<a_tempo> &eventi = in_corso->eventi;
+    // La pausa comincia prima: quel che arriva prima della prima schermata,
+    // o nei suoi primi 150 ms, non vale.
+    Sleep(400);
     for (std::size_t i = 0; i < eventi.size();) {
         Sleep(eventi[i].dopo_ms);
         std::vector<INPUT_RECORD> insieme = {eventi[i++].evento};
@@ -74,7 +77,12 @@ DWORD WINAPI metti_eventi(void *)
     Sleep(300);
     InterlockedExchange(&contate, pause_finite);
     InterlockedExchange(&basta, 1);
-    const INPUT_RECORD chiusura[] = {tasto(VK_F24, true), tasto(VK_F24, false)};
+    // Un tasto di chiusura diverso a ogni caso: lo stesso, a ritmo costante
+    // da un caso all'altro, sarebbe una ripetizione lenta.
+    static bool pari = false;
+    pari = !pari;
+    const WORD chiude = pari ? VK_F24 : VK_F23;
+    const INPUT_RECORD chiusura[] = {tasto(chiude, true), tasto(chiude, false)};
     WriteConsoleInputW(ingresso, chiusura, 2, &scritti);
     return 0;
 }
@@ -134,6 +142,38 @@ std::vector<a_tempo> mouse_tra_due_tasti()
     return eventi;
 }
 
+// Il mouse che si muove di continuo (un evento ogni 8 ms): una lettera, la
+// stessa 500 ms dopo, un'altra 700 ms dopo ancora. Tre pressioni: gli
+// eventi del mouse non nascondono che la prima è stata lasciata.
+std::vector<a_tempo> lettere_col_mouse_che_si_muove()
+{
+    std::vector<a_tempo> eventi;
+    premi(eventi, 0, 'X', L'x');
+    for (int i = 1; i <= 200; ++i) {
+        eventi.push_back({8, altro_evento(MOUSE_EVENT)});
+        if (i == 62)
+            premi(eventi, 0, 'X', L'x');
+        if (i == 150)
+            premi(eventi, 0, 'Y', L'y');
+    }
+    return eventi;
+}
+
+// Una lettera, un incollato di 2000 caratteri (con un Invio ogni 50), poi la
+// stessa lettera 1,5 s dopo: tre pressioni.
+std::vector<a_tempo> lettera_dopo_un_incollato()
+{
+    std::vector<a_tempo> eventi;
+    premi(eventi, 0, 'X', L'x');
+    for (int i = 0; i < 2000; ++i) {
+        const bool invio = i % 50 == 49;
+        premi(eventi, i == 0 ? 500 : 0, invio ? VK_RETURN : static_cast<WORD>('A' + i % 26),
+              invio ? L'\r' : static_cast<wchar_t>(L'a' + i % 26));
+    }
+    premi(eventi, 1500, 'X', L'x');
+    return eventi;
+}
+
 } // namespace
 
 int main()
@@ -164,6 +204,9 @@ int main()
         {"Invio tenuto, come pressioni e rilasci", tenuto_a_coppie(VK_RETURN, L'\r', 300, 10), 2},
         {"il mouse tra due tasti non allunga il primo", mouse_tra_due_tasti(), 2},
         {"un incollato di 2000 caratteri, poi un tasto", incollato_lungo(2000), 2},
+        {"il mouse che si muove non inghiotte la stessa lettera premuta di nuovo",
+         lettere_col_mouse_che_si_muove(), 3},
+        {"la lettera dopo un incollato lungo conta", lettera_dopo_un_incollato(), 3},
         {"Shift, Ctrl, Alt, i blocchi e Windows da soli non sono tasti",
          {{0, tasto(VK_SHIFT, true)},
           {0, tasto(VK_CONTROL, true)},
@@ -221,6 +264,9 @@ int main()
 
     int sbagliati = 0;
     for (const caso &c : casi) {
+        // Il caso che gira: se uno non finisce, si vede quale.
+        std::printf("%s\n", c.nome);
+        std::fflush(stdout);
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
         in_corso = &c;
         pause_finite = 0;

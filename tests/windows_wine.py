@@ -31,7 +31,11 @@ funzioni della console. Le prove (una per volta, --prova):
                 finestra nessuno vede, e la lezione finisce senza aspettare;
   leggi         una lezione che legge dalla tastiera (std::cin) tra due
                 pause: la riga si vede mentre la si scrive, e l'Invio che la
-                manda non chiude la pausa dopo.
+                manda non chiude la pausa dopo;
+  accenti       è, perché e più si vedono giusti nella console, e su un file
+                arrivano in UTF-8;
+  avvio         un secondo Invio premuto all'avvio non salta la prima
+                schermata.
 """
 import argparse
 import fcntl
@@ -113,6 +117,10 @@ class prova:
                           ["tests/lezioni/leggi.cpp", "src/console_comune.cpp",
                            "src/console_windows.cpp"],
                           os.path.join(self.cartella, "leggi.exe"), "-Wall", "-Wextra", "-Werror")
+        compila_con_mingw(self.sorgenti,
+                          ["tests/lezioni/accenti.cpp", "src/console_comune.cpp",
+                           "src/console_windows.cpp"],
+                          os.path.join(self.cartella, "accenti.exe"), "-Wall", "-Wextra", "-Werror")
         compila_con_mingw(self.sorgenti, ["tests/lanciatore_nascosto.cpp"],
                           os.path.join(self.cartella, "lanciatore.exe"),
                           "-mwindows", "-Wall", "-Wextra", "-Werror")
@@ -178,7 +186,9 @@ class prova:
 
         programma = os.path.join(self.cartella, "prova_tasti.exe")
         with console_wine(programma, self.ambiente) as c:
-            stato = c.fine()
+            # Ogni caso aspetta i suoi eventi: un incollato lungo e il mouse
+            # per secondi.
+            stato = c.fine(120)
             testo = c.letto.decode("utf-8", errors="replace")
             if stato != 0 or "TASTI GIUSTI" not in testo:
                 self.errore(f"stato {stato}:\n" + "\n".join(
@@ -308,6 +318,35 @@ class prova:
         if stato != 0:
             self.errore(f"senza finestra la lezione aspetta (stato del lanciatore {stato})")
 
+    def accenti(self):
+        """Una schermata con è, perché e più: nella console come l'ha scritta
+        l'insegnante (non Ã¨), e in UTF-8 su un file; la codifica della
+        console torna com'era per cmd."""
+        accenti = os.path.join(self.cartella, "accenti.exe")
+        frase = "la variabile è cambiata, perché *puntatore = 7: ora vale 7, più di prima"
+        with console_wine(accenti, self.ambiente) as console:
+            if not console.attendi_pausa(1):
+                self.errore("la lezione con gli accenti non arriva alla pausa")
+            elif frase not in console.testo():
+                self.errore("gli accenti nella console:\n" + console.testo())
+            console.premi(b"x")
+            if console.fine() != 0:
+                self.errore("la lezione con gli accenti non finisce")
+        su_file = subprocess.run(["wine", accenti], env=self.ambiente, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 timeout=60).stdout
+        if frase.encode("utf-8") not in su_file:
+            self.errore(f"gli accenti su file non sono UTF-8: {su_file!r}")
+
+    def avvio(self):
+        """Invio premuto due volte per avviare la lezione: il secondo arriva
+        mentre parte, e la prima schermata si vede e aspetta."""
+        with console_wine(self.programma, self.ambiente) as console:
+            console.premi(b"\r")
+            if not console.attendi_pausa(1) or not console.ferma(1.0) or console.pause() != 1:
+                self.errore("un Invio premuto all'avvio ha fatto saltare la prima schermata:\n" +
+                            console.testo())
+
     def leggi(self):
         """Una lezione che legge dalla tastiera (std::cin) tra due pause: la
         riga si scrive con l'eco della console, Invio la manda e non vale
@@ -410,7 +449,12 @@ class console_wine:
         fine = time.monotonic() + secondi
         while self.pause() < numero and time.monotonic() < fine:
             self.leggi(0.05)
-        return self.pause() >= numero and self.ferma(0.1, 5)
+        arrivata = self.pause() >= numero and self.ferma(0.1, 5)
+        # La prima schermata si legge, come farebbe una persona: quel che
+        # arriva nei primi 150 ms è stato premuto prima, e non vale.
+        if arrivata and numero == 1:
+            self.leggi(0.4)
+        return arrivata
 
     def ferma(self, quiete, secondi=2):
         """Vero se lo schermo resta uguale per quei secondi di quiete."""
@@ -447,7 +491,8 @@ def main():
                                         formatter_class=argparse.RawDescriptionHelpFormatter)
     argomenti.add_argument("--prova", required=True,
                            choices=["compila", "rediretta", "guasta", "importazioni", "tasti",
-                                    "console", "incollato", "codici", "nascosta", "leggi"])
+                                    "console", "incollato", "codici", "nascosta", "leggi",
+                                    "accenti", "avvio"])
     argomenti.add_argument("--sorgenti", required=True)
     argomenti.add_argument("--cartella", required=True)
     argomenti.add_argument("--attesa", required=True)
