@@ -300,7 +300,8 @@ class prova_pagina:
                         "un tasto l'ha ricaricata")
 
         # Ricomincia: di nuovo la prima schermata. Poi una lettera, due tasti
-        # in anticipo (valgono due schermate), un tocco.
+        # diversi in anticipo, a 150 ms l'uno dall'altro (valgono due
+        # schermate: più vicini di 40 ms sarebbero una raffica), un tocco.
         self.b.valuta("document.getElementById('ricomincia').click()")
         if not self.attendi_schermata(1):
             return
@@ -308,7 +309,8 @@ class prova_pagina:
         if not self.attendi_schermata(2):
             return
         self.premi("x")
-        self.premi("x")
+        time.sleep(0.15)
+        self.premi("è")
         if not self.attendi_schermata(4):
             return
         self.tocca()
