@@ -1,10 +1,12 @@
 // La grammatica dei tasti sotto libFuzzer, su un orologio finto. Non solo
 // niente crash: controlla le proprietà che lo studente vede.
-//  - K tasti ben formati, più di attesa_seguito_ms l'uno dall'altro, sono K
+//  - K tasti ben formati, più di attesa_seguito_ms l'uno dall'altro (lo
+//    stesso tasto di nuovo, oltre ogni finestra delle ripetizioni), sono K
 //    tasti;
 //  - nessun byte dopo un silenzio oltre il limite si unisce al tasto prima:
 //    contare l'ingresso intero o i suoi pezzi tra i silenzi dà lo stesso;
 //  - ogni tasto letto consuma almeno un byte, e false vuol dire ingresso finito.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -111,8 +113,12 @@ void byte_qualunque(const std::uint8_t *dati, std::size_t quanti, bool utf8)
         ingresso.push_back({silenzi[dati[i] & 15], dati[i + 1]});
         testo += static_cast<char>(dati[i + 1]);
     }
+    // Oltre il limite nessun byte si unisce al tasto prima, e nessuna copia
+    // è più una ripetizione (la finestra più lunga è quella del ritmo).
     const long long limite =
-        testo.find("\x1b[200~") == std::string::npos ? attesa_seguito_ms : attesa_incollato_ms;
+        testo.find("\x1b[200~") == std::string::npos
+            ? std::max<long long>(attesa_seguito_ms, finestra_ripetizione(true, ritmo_massimo_ms))
+            : attesa_incollato_ms;
     int nei_pezzi = 0;
     std::vector<byte_a_tempo> pezzo;
     for (const auto &b : ingresso) {
@@ -132,13 +138,19 @@ void tasti_ben_formati(const std::uint8_t *dati, std::size_t quanti, bool utf8)
 {
     const std::size_t tipi = sizeof ben_formati / sizeof ben_formati[0];
     std::vector<byte_a_tempo> ingresso;
+    std::string precedente;
     int attesi = 0;
     for (std::size_t i = 0; i < quanti; ++i) {
         const std::string tasto = ben_formati[dati[i] % tipi];
         // In Latin-1 le lettere UTF-8 sono più tasti: lì si provano solo gli altri.
         if (!utf8 && static_cast<unsigned char>(tasto[0]) >= 0x80)
             continue;
-        const long long dopo = attesa_seguito_ms + 1 + (dati[i] >> 5) * 300;
+        // Lo stesso tasto di nuovo: oltre ogni finestra delle ripetizioni,
+        // o sarebbe una ripetizione lenta.
+        const long long dopo = (tasto == precedente ? finestra_ripetizione(true, ritmo_massimo_ms)
+                                                    : attesa_seguito_ms) +
+                               1 + (dati[i] >> 5) * 300;
+        precedente = tasto;
         for (std::size_t j = 0; j < tasto.size(); ++j)
             ingresso.push_back({j == 0 ? dopo : 0, static_cast<unsigned char>(tasto[j])});
         ++attesi;
