@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
-from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, esito  # noqa: E402
+from trascrizione import INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito  # noqa: E402
 
 P = INDIRIZZO_ATTESO
 NON_VISTO = "non ancora visto"
@@ -439,9 +439,11 @@ class prova_lezione:
         prima = None
         for numero, attesa in enumerate(self.attese, start=1):
             # Il testo per i lettori di schermo arriva un poco dopo: ogni
-            # schermata di queste lezioni è diversa dalla precedente.
+            # schermata di queste lezioni è diversa dalla precedente, e
+            # finisce col messaggio della pausa.
             vista = self.attendi(lambda v, n=numero, t=prima: v["schermata"].endswith(
-                f"schermata {n}") and v["terminale"] != t)
+                f"schermata {n}") and v["terminale"] != t and
+                MESSAGGIO.strip() in v["terminale"])
             if not vista:
                 self.errore(f"la schermata {numero} non arriva")
                 return
