@@ -681,13 +681,18 @@ class prova_gesti(prova_pagina):
 
         # Da capo: una raffica di 40 caratteri diversi a 13 ms l'uno (un
         # lettore di codici a barre) alla prima schermata, una schermata sola.
+        # Ogni evento porta il suo momento, come quelli di una tastiera vera:
+        # su una macchina carica il browser li riceve in ritardo, ma il
+        # momento resta quello.
         def raffica():
+            inizio = time.time()
             for i in range(40):
                 c = "abcdefghijklmnopqrstuvwxyz0123456789"[i % 36]
                 lettera = {"key": c, "code": ("Key" + c.upper()) if c.isalpha() else "Digit" + c,
-                           "windowsVirtualKeyCode": ord(c.upper()), "text": c}
+                           "windowsVirtualKeyCode": ord(c.upper()), "text": c,
+                           "timestamp": inizio + i * 0.013}
                 self.tasto(lettera)
-                self.lascia(lettera)
+                self.lascia(dict(lettera, timestamp=inizio + i * 0.013 + 0.005))
                 time.sleep(0.013)
 
         self.apri()
