@@ -147,6 +147,16 @@ class prova_pagina:
                 return
             time.sleep(0.05)
 
+    def attendi_dispensa(self):
+        """La dispensa da stampare è pronta (la compone un programma a parte)."""
+        limite = time.monotonic() + 20
+        while not self.b.valuta("document.getElementById('dispensa').dataset.pronta || ''"):
+            if time.monotonic() > limite:
+                self.errore("la dispensa non è mai pronta")
+                return False
+            time.sleep(0.1)
+        return True
+
     def rivede(self, numero):
         """Sopra il terminale c'è la schermata numero, già vista, com'era."""
         testo = self.b.valuta("document.getElementById('passata').hidden ? null : "
@@ -1105,12 +1115,8 @@ class prova_aula(prova_pagina):
     def dispensa(self):
         """La stampa su A4: ogni schermata, ognuna su un foglio solo con le
         righe del suo passo; nessun pulsante."""
-        limite = time.monotonic() + 20
-        while not self.b.valuta("document.getElementById('dispensa').dataset.pronta"):
-            if time.monotonic() > limite:
-                self.errore("la dispensa non è mai pronta")
-                return
-            time.sleep(0.1)
+        if not self.attendi_dispensa():
+            return
         pdf = self.b.invia("Page.printToPDF", {"paperWidth": 8.27, "paperHeight": 11.69,
                                                "preferCSSPageSize": True})["data"]
         with tempfile.TemporaryDirectory() as cartella:

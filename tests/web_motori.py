@@ -247,12 +247,8 @@ class prova_motore(prova_pagina):
 
     def dispensa(self, schermate):
         """La dispensa stampata da Firefox: titolo, numeri, disegni, codice."""
-        limite = time.monotonic() + 20
-        while not self.b.valuta("document.getElementById('dispensa').dataset.pronta || ''"):
-            if time.monotonic() > limite:
-                self.errore("la dispensa non è mai pronta")
-                return
-            time.sleep(0.1)
+        if not self.attendi_dispensa():
+            return
         testo = subprocess.run(["pdftotext", "-layout", "-", "-"], input=self.b.stampa(),
                                check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
         self.foglio_da_tenere(testo.split("\f"), schermate)
