@@ -1,6 +1,6 @@
 # Mette nella pagina il CSS e i programmi JavaScript: una pagina sola, che
 # non chiede nulla alla rete né ad altri file.
-# Anche il sorgente della lezione, per la vista accanto al terminale: è
+# Anche il titolo e il sorgente della lezione, per la vista accanto al terminale: è
 # quello compilato, e non può essere diverso dal programma; con le sue
 # variabili e dereferenziazioni, lette dal compilatore.
 foreach(parte XTERM_CSS XTERM_JS MODELLO_JS AULA_JS LEZIONE_JS LAVORATORE_JS PROGRAMMA_JS SORGENTE_LEZIONE
@@ -13,4 +13,9 @@ foreach(parte XTERM_CSS XTERM_JS MODELLO_JS AULA_JS LEZIONE_JS LAVORATORE_JS PRO
     message(FATAL_ERROR "${${parte}_FILE} contiene </script: non si può inserire nella pagina")
   endif()
 endforeach()
+# Il titolo della pagina e la sua intestazione: quello della lezione.
+file(READ ${TITOLO_FILE} TITOLO)
+string(REPLACE "&" "&amp;" TITOLO "${TITOLO}")
+string(REPLACE "<" "&lt;" TITOLO "${TITOLO}")
+string(REPLACE ">" "&gt;" TITOLO "${TITOLO}")
 configure_file(${MODELLO} ${PAGINA} @ONLY)

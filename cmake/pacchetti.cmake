@@ -51,7 +51,7 @@ add_custom_target(pacchetto
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
   COMMENT "Faccio il pacchetto ${generatore_pacchetto}"
   VERBATIM)
-add_dependencies(pacchetto puntatori)
+add_dependencies(pacchetto ${PUNTATORI_PROGRAMMI})
 foreach(parte documenti sorgente)
   if(TARGET ${parte})
     add_dependencies(pacchetto ${parte})

@@ -1,13 +1,22 @@
-# La lezione nel browser: emcmake cmake -S . -B build-web && cmake --build build-web
-# dà build-web/puntatori.html, una sola pagina con tutto dentro (xterm.js, il
-# suo CSS, il programma in WebAssembly): si apre con un doppio clic.
+# Le lezioni nel browser: emcmake cmake -S . -B build-web && cmake --build build-web
+# dà build-web/puntatori.html (e una pagina per ogni altra lezione, con
+# indice.html che le elenca), ognuna con tutto dentro (xterm.js, il suo
+# CSS, il programma in WebAssembly): si apre con un doppio clic.
 
-# Una pagina piccola: senza un tipo di build scelto, ottimizzata per la
-# dimensione; un tipo scelto (Debug, Release) resta com'è.
-foreach(parte lezione console puntatori)
-  target_compile_options(${parte} PRIVATE "$<$<CONFIG:>:-Oz>")
-endforeach()
-target_link_options(puntatori PRIVATE "$<$<CONFIG:>:-Oz>")
+# Per provare una lezione mentre la si scrive: la pagina si collega in
+# pochi secondi, ma è più grande e più lenta. Quella da dare agli studenti
+# si fa senza.
+option(PUNTATORI_ANTEPRIMA "Pagine collegate in fretta, per provare una lezione" OFF)
+if(PUNTATORI_ANTEPRIMA)
+  set(ottimizzazione -O1)
+  set(ottimizzazione_collegamento -O0)
+else()
+  # Una pagina piccola: senza un tipo di build scelto, ottimizzata per la
+  # dimensione; un tipo scelto (Debug, Release) resta com'è.
+  set(ottimizzazione -Oz)
+  set(ottimizzazione_collegamento -Oz)
+endif()
+target_compile_options(console PRIVATE "$<$<CONFIG:>:${ottimizzazione}>" -fexceptions)
 
 # Emscripten di Debian cerca acorn tra i moduli di Node di Debian.
 set(moduli_node "$ENV{NODE_PATH}")
@@ -15,8 +24,6 @@ if(EXISTS /usr/share/nodejs)
   list(PREPEND moduli_node /usr/share/nodejs)
 endif()
 list(JOIN moduli_node ":" moduli_node)
-set_target_properties(puntatori PROPERTIES
-  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${moduli_node}")
 
 # xterm.js, alla versione fissata in web/package-lock.json, lo mette in
 # web/node_modules il passo delle dipendenze: qui non si scarica nulla, e
@@ -29,58 +36,89 @@ if(NOT EXISTS ${xterm}/lib/xterm.js OR NOT EXISTS ${installati}
     "prima della pagina, nella cartella del progetto, sh strumenti/dipendenze.sh web")
 endif()
 
-# Il programma: il WebAssembly dentro il JavaScript, e un tasto aspettato
-# senza girare a vuoto (Asyncify). Asyncify trova da solo le funzioni che
-# arrivano alla pausa, anche attraverso un puntatore a funzione, una
-# funzione virtuale (std::cin legge così) o un blocco try: una lezione sui
-# puntatori li usa. Le eccezioni di C++ funzionano come sul terminale, con
-# il supporto in JavaScript di Emscripten: quello del WebAssembly non lascia
-# dormire Asyncify dentro un try. Il WebAssembly, già nella pagina, si
-# compila subito: la prima schermata arriva prima. emmalloc è più piccolo.
-# La libreria di C e di C++ non arriva mai a una pausa (std::cin legge
-# righe già chieste al terminale dalla lezione): non prepararla fa la
-# pagina più piccola (cmake/asyncify_escluse.txt).
-# Il programma gira in un Worker (web/lavoratore.js) ed è una fabbrica,
-# crea_lezione(): ogni lezione un programma nuovo con la sua memoria. Così
-# Ricomincia non ricarica la pagina, e la lezione intera per la stampa
-# gira in un programma a parte.
-foreach(parte lezione console puntatori)
-  target_compile_options(${parte} PRIVATE -fexceptions)
-endforeach()
-# Nel WebAssembly l'indirizzo 0 è memoria come un'altra, e *p con p nullo
-# non fermerebbe nulla: il compilatore controlla ogni dereferenziazione e
-# ogni divisione del file della lezione, in ogni sua funzione, e un
-# controllo che fallisce ferma il programma con la sua riga
-# (src/console_web.cpp). Solo la lezione: la libreria no.
-target_compile_options(lezione PRIVATE -fsanitize=null,integer-divide-by-zero
-  -fno-sanitize-recover=null,integer-divide-by-zero)
-target_link_options(puntatori PRIVATE -fexceptions -sASYNCIFY
-  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
-  -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
-  -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS)
-set_target_properties(puntatori PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt)
+# La pagina di una lezione: programma.html.
+function(pagina_della_lezione programma bersaglio sorgente cartella)
+  target_compile_options(${bersaglio} PRIVATE "$<$<CONFIG:>:${ottimizzazione}>" -fexceptions)
+  target_link_options(${programma} PRIVATE "$<$<CONFIG:>:${ottimizzazione_collegamento}>")
+  set_target_properties(${programma} PROPERTIES
+    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${moduli_node}")
 
-# La pagina: il modello con dentro CSS e JavaScript.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/puntatori.html
-  COMMAND ${CMAKE_COMMAND}
-    -DMODELLO=${PROJECT_SOURCE_DIR}/web/puntatori.html.in
-    -DXTERM_CSS_FILE=${xterm}/css/xterm.css
-    -DXTERM_JS_FILE=${xterm}/lib/xterm.js
-    -DMODELLO_JS_FILE=${PROJECT_SOURCE_DIR}/web/modello.js
-    -DAULA_JS_FILE=${PROJECT_SOURCE_DIR}/web/aula.js
-    -DLEZIONE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lezione.js
-    -DLAVORATORE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lavoratore.js
-    -DSORGENTE_LEZIONE_FILE=${PUNTATORI_LEZIONE}
-    -DLOCALI_LEZIONE_FILE=${CMAKE_BINARY_DIR}/lezione/main.json
-    -DPROGRAMMA_JS_FILE=$<TARGET_FILE:puntatori>
-    -DPAGINA=${CMAKE_BINARY_DIR}/puntatori.html
-    -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
-  DEPENDS puntatori web/puntatori.html.in web/modello.js web/aula.js web/lezione.js web/lavoratore.js
-    ${PUNTATORI_LEZIONE}
-    ${CMAKE_BINARY_DIR}/lezione/main.json
-    cmake/componi_pagina.cmake
-    ${xterm}/lib/xterm.js
-  COMMENT "Compongo la pagina puntatori.html"
-  VERBATIM)
-add_custom_target(pagina ALL DEPENDS ${CMAKE_BINARY_DIR}/puntatori.html)
+  # Nel WebAssembly l'indirizzo 0 è memoria come un'altra, e *p con p
+  # nullo non fermerebbe nulla: il compilatore controlla ogni
+  # dereferenziazione e ogni divisione del file della lezione, in ogni sua
+  # funzione, e un controllo che fallisce ferma il programma con la sua
+  # riga (src/console_web.cpp). Solo la lezione: la libreria no.
+  target_compile_options(${bersaglio} PRIVATE -fsanitize=null,integer-divide-by-zero
+    -fno-sanitize-recover=null,integer-divide-by-zero)
+
+  # Il programma: il WebAssembly dentro il JavaScript, e un tasto aspettato
+  # senza girare a vuoto (Asyncify). Asyncify trova da solo le funzioni che
+  # arrivano alla pausa, anche attraverso un puntatore a funzione, una
+  # funzione virtuale (std::cin legge così) o un blocco try: una lezione
+  # sui puntatori li usa. Le eccezioni di C++ funzionano come sul
+  # terminale, con il supporto in JavaScript di Emscripten: quello del
+  # WebAssembly non lascia dormire Asyncify dentro un try. Il WebAssembly,
+  # già nella pagina, si compila subito: la prima schermata arriva prima.
+  # emmalloc è più piccolo. La libreria di C e di C++ non arriva mai a una
+  # pausa (std::cin legge righe già chieste al terminale dalla lezione):
+  # non prepararla fa la pagina più piccola (cmake/asyncify_escluse.txt).
+  # Il programma gira in un Worker (web/lavoratore.js) ed è una fabbrica,
+  # crea_lezione(): ogni lezione un programma nuovo con la sua memoria.
+  # Così Ricomincia non ricarica la pagina, e la lezione intera per la
+  # stampa gira in un programma a parte.
+  target_link_options(${programma} PRIVATE -fexceptions -sASYNCIFY
+    -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
+    -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
+    -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS)
+  set_target_properties(${programma} PROPERTIES SUFFIX ".js"
+    LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt)
+
+  # La pagina: il modello con dentro CSS, JavaScript, il sorgente e il
+  # titolo della lezione.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${programma}.html
+    COMMAND ${CMAKE_COMMAND}
+      -DMODELLO=${PROJECT_SOURCE_DIR}/web/puntatori.html.in
+      -DXTERM_CSS_FILE=${xterm}/css/xterm.css
+      -DXTERM_JS_FILE=${xterm}/lib/xterm.js
+      -DMODELLO_JS_FILE=${PROJECT_SOURCE_DIR}/web/modello.js
+      -DAULA_JS_FILE=${PROJECT_SOURCE_DIR}/web/aula.js
+      -DLEZIONE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lezione.js
+      -DLAVORATORE_JS_FILE=${PROJECT_SOURCE_DIR}/web/lavoratore.js
+      -DSORGENTE_LEZIONE_FILE=${sorgente}
+      -DLOCALI_LEZIONE_FILE=${cartella}/main.json
+      -DTITOLO_FILE=${cartella}/titolo.txt
+      -DPROGRAMMA_JS_FILE=$<TARGET_FILE:${programma}>
+      -DPAGINA=${CMAKE_BINARY_DIR}/${programma}.html
+      -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
+    DEPENDS ${programma} ${PROJECT_SOURCE_DIR}/web/puntatori.html.in
+      ${PROJECT_SOURCE_DIR}/web/modello.js ${PROJECT_SOURCE_DIR}/web/aula.js
+      ${PROJECT_SOURCE_DIR}/web/lezione.js ${PROJECT_SOURCE_DIR}/web/lavoratore.js
+      ${sorgente} ${cartella}/main.json ${cartella}/titolo.txt
+      ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake ${xterm}/lib/xterm.js
+    COMMENT "Compongo la pagina ${programma}.html"
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "pagina_${programma}" bersaglio_pagina)
+  if(programma STREQUAL "puntatori")
+    set(bersaglio_pagina pagina)
+  endif()
+  add_custom_target(${bersaglio_pagina} ALL DEPENDS ${CMAKE_BINARY_DIR}/${programma}.html)
+  set_property(GLOBAL APPEND PROPERTY PUNTATORI_TITOLI ${cartella}/titolo.txt)
+  set_property(GLOBAL APPEND PROPERTY PUNTATORI_PAGINE ${bersaglio_pagina})
+endfunction()
+
+# L'indice: le pagine dell'unità, ognuna col suo titolo.
+function(indice_delle_lezioni)
+  get_property(titoli GLOBAL PROPERTY PUNTATORI_TITOLI)
+  get_property(programmi GLOBAL PROPERTY PUNTATORI_PROGRAMMI)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/indice.html
+    COMMAND ${CMAKE_COMMAND} "-DPROGRAMMI=${programmi}" "-DTITOLI=${titoli}"
+      -DINDICE=${CMAKE_BINARY_DIR}/indice.html -DUNITA=${PROJECT_DESCRIPTION}
+      -P ${PROJECT_SOURCE_DIR}/cmake/componi_indice.cmake
+    DEPENDS ${titoli} ${PROJECT_SOURCE_DIR}/cmake/componi_indice.cmake
+    COMMENT "Compongo l'indice delle lezioni"
+    VERBATIM)
+  # Dopo le pagine: i titoli sono già letti, e non si leggono due volte.
+  get_property(pagine GLOBAL PROPERTY PUNTATORI_PAGINE)
+  add_custom_target(indice ALL DEPENDS ${CMAKE_BINARY_DIR}/indice.html)
+  add_dependencies(indice ${pagine})
+endfunction()

@@ -6,5 +6,6 @@
 
 void comando_console(const char *riga)
 {
-    std::cout << '<' << riga << '>';
+    // Subito nel file: una lezione che si ferma a metà lascia scritto fin lì.
+    std::cout << '<' << riga << '>' << std::flush;
 }

@@ -1,0 +1,190 @@
+# Le lezioni dell'unità. Quella di oggi è src/main.cpp, il programma
+# puntatori; ogni file .cpp della cartella lezioni è un'altra lezione, un
+# programma a sé: lezioni/scambio.cpp è puntatori-scambio. Ognuna ha la sua
+# pagina, il suo .exe e il suo posto nei pacchetti; la console si compila
+# una volta sola per tutte.
+
+# I file di ogni lezione nei pacchetti, accanto al suo main.cpp: quel che
+# serve per compilarla da sola, con g++ *.cpp, su Linux e su Windows (ogni
+# file di una piattaforma sull'altra è vuoto).
+set(PUNTATORI_CONSOLE_NEI_PACCHETTI src/console.h src/console_piattaforma.h
+  src/console_comune.cpp src/console_posix.cpp src/console_windows.cpp src/tasto.h src/tasto.cpp
+  src/indirizzo.h src/uscita.h src/uscita.cpp)
+list(TRANSFORM PUNTATORI_CONSOLE_NEI_PACCHETTI PREPEND ${PROJECT_SOURCE_DIR}/)
+
+
+# Il titolo di una lezione, per la sua pagina e per l'indice: le prime
+# righe che scrive, dalla lezione compilata per questa macchina con la
+# console finta delle trascrizioni. Serve un compilatore di qui accanto a
+# quello della pagina.
+if(EMSCRIPTEN)
+  find_program(PUNTATORI_CXX_DI_QUI NAMES c++ g++ clang++
+    DOC "Il compilatore C++ di questa macchina, per leggere i titoli delle lezioni")
+endif()
+
+# Una lezione: il suo programma, e nella pagina la sua pagina.
+#   programma  puntatori, o puntatori-NOME
+#   sorgente   il file della lezione
+#   bersaglio  la lezione senza la console (le prove la collegano a una finta)
+function(lezione_del_corso programma sorgente bersaglio)
+  set_property(GLOBAL APPEND PROPERTY PUNTATORI_PROGRAMMI ${programma})
+  if(programma STREQUAL "puntatori")
+    set(cartella ${CMAKE_BINARY_DIR}/lezione)
+  else()
+    set(cartella ${CMAKE_BINARY_DIR}/lezioni/${programma})
+  endif()
+  get_filename_component(cartella_sorgente ${sorgente} DIRECTORY)
+
+  if(EMSCRIPTEN AND NOT PUNTATORI_VISTA)
+    # Nessuna variabile registrata: la tabella della vista è vuota.
+    file(WRITE ${cartella}/main.json
+      "{\"funzioni\": [], \"siti\": [], \"globali\": [], \"dereferenziazioni\": []}\n")
+    file(WRITE ${cartella}/senza_vista.cpp "#include \"registro_web.h\"\n"
+      "unsigned puntatori_siti[1];\nextern const unsigned puntatori_quanti_siti = 0;\n"
+      "unsigned puntatori_vie[2];\nextern const unsigned puntatori_quante_vie = 0;\n"
+      "const puntatori_globale puntatori_globali[] = {{nullptr, nullptr}};\n"
+      "extern const unsigned puntatori_quante_globali = 0;\n"
+      "const puntatori_funzione_nota puntatori_funzioni_note[] = {{0, \"\"}};\n"
+      "extern const unsigned puntatori_quante_funzioni_note = 0;\n")
+    set(lezione_sorgente ${sorgente} ${cartella}/senza_vista.cpp)
+  elseif(EMSCRIPTEN)
+    # Nella pagina gira una copia che annota le righe eseguite e le
+    # variabili, per la vista accanto al terminale.
+    set(lezione_sorgente ${cartella}/main.cpp)
+    add_custom_command(OUTPUT ${lezione_sorgente} ${cartella}/main.json
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${cartella}
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/strumenta_lezione.py ${CMAKE_CXX_COMPILER}
+        ${sorgente} ${PROJECT_SOURCE_DIR}/src ${lezione_sorgente} ${cartella}/main.json
+      DEPENDS ${sorgente} ${PROJECT_SOURCE_DIR}/cmake/strumenta_lezione.py
+      COMMENT "Annoto la lezione ${programma} per la vista accanto al terminale"
+      VERBATIM)
+  else()
+    set(lezione_sorgente ${sorgente})
+  endif()
+
+  parte_del_programma(${bersaglio} ${lezione_sorgente} ${PROJECT_SOURCE_DIR}/src/uscita.cpp)
+  # La lezione si compila attraverso uno script che prima la controlla (il
+  # testo in UTF-8) e, se il compilatore la rifiuta per un nome della
+  # libreria di C, lo dice con parole da insegnante.
+  set_target_properties(${bersaglio} PROPERTIES CXX_COMPILER_LAUNCHER
+    "${CMAKE_COMMAND};-DLEZIONE=${sorgente};-DCOMPILATA=${lezione_sorgente};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake")
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set_property(TARGET ${bersaglio} APPEND PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  if(EMSCRIPTEN)
+    # La copia annotata sta nella cartella di build: le intestazioni
+    # accanto alla lezione si trovano come per l'originale.
+    target_compile_options(${bersaglio} PRIVATE "SHELL:-iquote ${cartella_sorgente}")
+  endif()
+
+  add_executable(${programma})
+  target_link_libraries(${programma} PRIVATE ${bersaglio} console)
+  set_target_properties(${programma} PROPERTIES CXX_EXTENSIONS OFF)
+  if(MINGW)
+    # Un solo .exe da copiare sui PC del laboratorio, senza DLL accanto.
+    target_link_options(${programma} PRIVATE -static)
+  endif()
+
+  if(EMSCRIPTEN)
+    add_custom_command(OUTPUT ${cartella}/titolo.txt
+      COMMAND ${CMAKE_COMMAND} -DCOMPILATORE=${PUNTATORI_CXX_DI_QUI} -DLEZIONE=${sorgente}
+        -DSORGENTI=${PROJECT_SOURCE_DIR} -DCARTELLA=${cartella} -DPROGRAMMA=${programma}
+        -P ${PROJECT_SOURCE_DIR}/cmake/titolo_lezione.cmake
+      DEPENDS ${sorgente} ${PROJECT_SOURCE_DIR}/cmake/titolo_lezione.cmake
+        ${PROJECT_SOURCE_DIR}/tests/console_registro.cpp
+      COMMENT "Leggo il titolo della lezione ${programma}"
+      VERBATIM)
+    pagina_della_lezione(${programma} ${bersaglio} ${sorgente} ${cartella})
+  elseif(WIN32)
+    # Il .exe si presenta a Esplora risorse e agli antivirus: versione,
+    # prodotto, icona, e un manifesto senza richiesta di privilegi.
+    set(PROGRAMMA ${programma})
+    configure_file(${PROJECT_SOURCE_DIR}/pacchetti/puntatori.rc.in ${cartella}/${programma}.rc @ONLY)
+    target_sources(${programma} PRIVATE ${cartella}/${programma}.rc)
+    set_property(SOURCE ${cartella}/${programma}.rc APPEND PROPERTY OBJECT_DEPENDS
+      ${CMAKE_BINARY_DIR}/puntatori.manifest ${PROJECT_SOURCE_DIR}/pacchetti/puntatori.ico)
+    install(TARGETS ${programma} RUNTIME DESTINATION .)
+    # Il sorgente, con gli a capo CR LF che il Blocco note mostra bene:
+    # quello di oggi nella cartella sorgente, ogni altra lezione in una sua
+    # cartella lì dentro.
+    if(programma STREQUAL "puntatori")
+      set(copia ${CMAKE_BINARY_DIR}/sorgente)
+      set(dentro sorgente)
+    else()
+      set(copia ${CMAKE_BINARY_DIR}/sorgenti/${programma})
+      set(dentro sorgente/${programma})
+    endif()
+    add_custom_command(OUTPUT ${copia}/main.cpp
+      COMMAND ${CMAKE_COMMAND} -DCARTELLA=${copia}
+        "-DFILE=${sorgente};${PUNTATORI_CONSOLE_NEI_PACCHETTI}" -DRINOMINA_PRIMO=main.cpp
+        -P ${PROJECT_SOURCE_DIR}/cmake/copia_crlf.cmake
+      DEPENDS ${sorgente} ${PUNTATORI_CONSOLE_NEI_PACCHETTI} ${PROJECT_SOURCE_DIR}/cmake/copia_crlf.cmake
+      COMMENT "Copio il sorgente della lezione ${programma} per lo .zip"
+      VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY PUNTATORI_SORGENTI_COPIATI ${copia}/main.cpp)
+    install(DIRECTORY ${copia}/ DESTINATION ${dentro})
+  else()
+    install(TARGETS ${programma} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Il sorgente da proiettare e da compilare, dove Debian mette gli
+    # esempi: quello di oggi in examples, ogni altra lezione in una sua
+    # cartella lì dentro.
+    set(esempi ${CMAKE_INSTALL_DOCDIR}/examples)
+    if(NOT programma STREQUAL "puntatori")
+      set(esempi ${esempi}/${programma})
+      # Lo stesso manuale di puntatori: Debian vuole un manuale per ogni
+      # programma.
+      file(MAKE_DIRECTORY ${cartella})
+      file(CREATE_LINK puntatori.1.gz ${cartella}/${programma}.1.gz SYMBOLIC)
+      install(FILES ${cartella}/${programma}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+      # Una voce del menu per lezione, col nome del file.
+      get_filename_component(nome ${sorgente} NAME_WE)
+      string(REPLACE "_" " " LEZIONE_NOME "${nome}")
+      set(PROGRAMMA ${programma})
+      string(REGEX REPLACE "[^A-Za-z0-9_]" "_" voce "${nome}")
+      configure_file(${PROJECT_SOURCE_DIR}/pacchetti/lezione.desktop.in
+        ${cartella}/${PUNTATORI_ID}.${voce}.desktop @ONLY)
+      install(FILES ${cartella}/${PUNTATORI_ID}.${voce}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    endif()
+    install(FILES ${sorgente} DESTINATION ${esempi} RENAME main.cpp)
+    install(FILES ${PUNTATORI_CONSOLE_NEI_PACCHETTI} DESTINATION ${esempi})
+    install(FILES ${PROJECT_SOURCE_DIR}/pacchetti/LEGGIMI.esempi DESTINATION ${esempi} RENAME LEGGIMI)
+  endif()
+endfunction()
+
+# Dal nome del file, il nome del programma: minuscole, cifre e trattini,
+# com'è d'uso in /usr/bin.
+function(programma_della_lezione sorgente risultato)
+  get_filename_component(nome ${sorgente} NAME_WE)
+  string(TOLOWER "${nome}" nome)
+  string(REGEX REPLACE "[^a-z0-9]+" "-" nome "${nome}")
+  string(REGEX REPLACE "^-+|-+$" "" nome "${nome}")
+  if(nome STREQUAL "")
+    message(FATAL_ERROR "${sorgente}: il nome del file non ha lettere né cifre, "
+      "e non ne viene il nome di un programma. Rinominarlo, per esempio scambio.cpp.")
+  endif()
+  set(${risultato} puntatori-${nome} PARENT_SCOPE)
+endfunction()
+
+lezione_del_corso(puntatori ${PUNTATORI_LEZIONE} lezione)
+file(GLOB altre_lezioni CONFIGURE_DEPENDS ${PUNTATORI_CARTELLA_LEZIONI}/*.cpp)
+list(SORT altre_lezioni)
+set(programmi_visti puntatori)
+foreach(sorgente ${altre_lezioni})
+  programma_della_lezione(${sorgente} programma)
+  if(programma IN_LIST programmi_visti)
+    message(FATAL_ERROR "${sorgente}: un'altra lezione dà già il programma ${programma}. "
+      "Rinominare uno dei due file.")
+  endif()
+  list(APPEND programmi_visti ${programma})
+  string(MAKE_C_IDENTIFIER "lezione_${programma}" bersaglio)
+  lezione_del_corso(${programma} ${sorgente} ${bersaglio})
+endforeach()
+get_property(PUNTATORI_PROGRAMMI GLOBAL PROPERTY PUNTATORI_PROGRAMMI)
+
+if(EMSCRIPTEN)
+  indice_delle_lezioni()
+elseif(WIN32)
+  get_property(copiati GLOBAL PROPERTY PUNTATORI_SORGENTI_COPIATI)
+  add_custom_target(sorgente ALL DEPENDS ${copiati})
+endif()
