@@ -6,6 +6,8 @@
 #   sh strumenti/dipendenze.sh formattazione    anche clang-format e flake8
 #   sh strumenti/dipendenze.sh clang            anche clang, libc++ e i sorgenti di GoogleTest
 #   sh strumenti/dipendenze.sh pacchetti        anche quel che serve a fare e provare .deb e .zip
+#   sh strumenti/dipendenze.sh verifica         per la prova leggera di una lezione: Emscripten, Chromium,
+#                                               pyte e xterm.js
 #   sh strumenti/dipendenze.sh web              anche Emscripten, npm, Chromium, Firefox, WebKit, per la pagina,
 #                                               e xterm.js (con prove anche axe-core) in web/node_modules
 # Solo qui si scarica qualcosa: la configurazione e la build della pagina
@@ -20,8 +22,9 @@ for gruppo in "$@"; do
     formattazione) pacchetti="$pacchetti clang-format flake8" ;;
     clang) pacchetti="$pacchetti clang libc++-dev libc++abi-dev googletest" ;;
     pacchetti) pacchetti="$pacchetti dpkg-dev file lintian groff man-db python3 python3-pefile g++-mingw-w64-x86-64 desktop-file-utils appstream" ;;
+    verifica) pacchetti="$pacchetti emscripten node-acorn npm chromium python3 python3-pyte" ;;
     web) pacchetti="$pacchetti emscripten node-acorn npm chromium python3 firefox-esr webkit2gtk-driver xvfb python3-websockets poppler-utils" ;;
-    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti, web)" >&2; exit 2 ;;
+    *) echo "Gruppo sconosciuto: $gruppo (prove, formattazione, clang, pacchetti, verifica, web)" >&2; exit 2 ;;
     esac
 done
 
@@ -30,7 +33,7 @@ done
 # xterm.js per la pagina, anche axe-core ed ESLint per le prove. Come chi compila, non
 # come root: i file restano suoi.
 moduli_npm() {
-    case " $* " in *" web "*) ;; *) return 0 ;; esac
+    case " $* " in *" web "* | *" verifica "*) ;; *) return 0 ;; esac
     omettere="--omit=dev"
     case " $* " in *" prove "*) omettere="" ;; esac
     # Un'installazione intera basta anche alla sola pagina.

@@ -65,6 +65,21 @@ std::string a_terminale(const std::string &pulizia, const std::string &prima_pau
     return risultato;
 }
 
+// Quante volte la lezione stessa scrive un testo fino alla pausa numero n.
+int scritte_dalla_lezione(const std::string &testo, int n)
+{
+    std::string scritto;
+    for (const auto &p : pezzi_trascrizione()) {
+        if (p.tipo == segno_o_testo::pausa && --n == 0)
+            break;
+        scritto += p.scritto;
+    }
+    int quante = 0;
+    for (auto i = scritto.find(testo); i != std::string::npos; i = scritto.find(testo, i + 1))
+        ++quante;
+    return quante;
+}
+
 // Quante pause fa la lezione, qualunque essa sia.
 int pause_della_lezione()
 {
@@ -460,7 +475,8 @@ TEST(Terminale, CtrlZSenzaShellLasciaLaPausaIntera)
     EXPECT_EQ(t.schermo(), schermo + incollato_no + incollato_si);
     t.premi("x");
     ASSERT_TRUE(fermo_alla_pausa(t, 2));
-    EXPECT_EQ(t.conta("x"), 0) << t.schermo();
+    // Nessuna x oltre a quelle della lezione (un indirizzo ne ha una).
+    EXPECT_EQ(t.conta("x"), scritte_dalla_lezione("x", 2)) << t.schermo();
 }
 
 // Avviato con &: non tocca il terminale della shell, e kill %1 lo chiude.

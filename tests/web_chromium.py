@@ -92,7 +92,8 @@ def premi(browser, nome, modificatori=0):
 def righe_attese(schermata):
     """Le righe di un terminale appena pulito, dopo la schermata e il messaggio."""
     righe = [riga.expandtabs(8).rstrip() for riga in (schermata + MESSAGGIO).split("\n")]
-    return righe + [""] * (RIGHE - len(righe))
+    # Una schermata più alta del terminale ne mostra la fine, come un terminale.
+    return righe[-RIGHE:] + [""] * (RIGHE - len(righe))
 
 
 def compila(sorgenti, cartella, *opzioni):
@@ -100,8 +101,8 @@ def compila(sorgenti, cartella, *opzioni):
                     *opzioni], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", cartella], check=True, stdout=subprocess.DEVNULL)
     file_prodotti = sorted(f for f in os.listdir(cartella) if f.endswith(".html"))
-    if file_prodotti != ["puntatori.html"]:
-        raise SystemExit(f"pagine prodotte: {file_prodotti}, attesa solo puntatori.html")
+    if file_prodotti != ["indice.html", "puntatori.html"]:
+        raise SystemExit(f"pagine prodotte: {file_prodotti}, attese l'indice e puntatori.html")
     dimensione = os.path.getsize(os.path.join(cartella, "puntatori.html"))
     if "-DCMAKE_BUILD_TYPE=Debug" not in opzioni and dimensione >= 1 << 20:
         raise SystemExit(f"la pagina è di {dimensione} byte, più di 1 MB")

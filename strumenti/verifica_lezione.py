@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""La prova leggera di una lezione, per l'insegnante che l'ha scritta.
+
+Compila la lezione per il terminale e come pagina (in fretta, come
+anteprima), la fa girare fino alla fine in un terminale vero e in Chromium
+senza finestra, premendo un tasto a ogni pausa, e confronta le due
+schermata per schermata. Dice, con la riga della lezione, ogni differenza
+tranne quelle volute: gli indirizzi (cambiano a ogni esecuzione) e le
+dimensioni (la pagina è a 32 bit: un puntatore vi occupa 4 byte, al
+terminale 8). Dice anche che cosa la vista accanto al terminale non sa
+disegnare.
+
+Uso: python3 strumenti/verifica_lezione.py [LEZIONE]
+     (senza argomento, src/main.cpp; prima: sh strumenti/dipendenze.sh verifica)
+Finisce con 0 se le schermate sono le stesse, con 1 se no, con 2 se la
+lezione non si compila.
+"""
+import json
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import fcntl
+import time
+
+PROGETTO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(PROGETTO, "tests"))
+from chromium import chromium, trova_chromium  # noqa: E402
+
+MESSAGGIO = "Premere un tasto per continuare . . ."
+RIGHE, COLONNE = 25, 80
+INDIRIZZO = re.compile(r"0x[0-9a-f]+")
+# Tasti diversi uno dopo l'altro: mai presi per un tasto tenuto giù.
+TASTI = ["\r", " "]
+TASTI_PAGINA = [{"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
+                {"key": " ", "code": "Space", "windowsVirtualKeyCode": 32, "text": " "}]
+LEGGI_RIGHE = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))"
+               ".map(d => d.textContent.replace(/\\s+$/, ''))")
+FINE_IN_VISTA = ("!!document.getElementById('fine') && "
+                 "document.getElementById('fine').classList.contains('visibile')")
+NON_DISEGNATE = ("Array.from(document.querySelectorAll('#memoria *'))"
+                 ".filter(e => !e.children.length && /non disegnat|non disegna/.test(e.textContent))"
+                 ".map(e => (e.closest('[data-nome], tr, .oggetto') || e).textContent.trim())")
+
+
+def dici(testo):
+    print(testo, flush=True)
+
+
+def compila(lezione, cartella):
+    """Il programma per il terminale e la pagina: solo questa lezione."""
+    nessuna = os.path.join(cartella, "nessuna-altra-lezione")
+    comuni = ["-S", PROGETTO, "-DBUILD_TESTING=OFF", f"-DPUNTATORI_LEZIONE={lezione}",
+              f"-DPUNTATORI_CARTELLA_LEZIONI={nessuna}"]
+    passi = [
+        ("la lezione per il terminale",
+         [["cmake", "-B", os.path.join(cartella, "terminale"), *comuni],
+          ["cmake", "--build", os.path.join(cartella, "terminale"), "-j2", "--target", "puntatori"]]),
+        ("la pagina (anteprima)",
+         [["emcmake", "cmake", "-B", os.path.join(cartella, "pagina"), *comuni,
+           "-DPUNTATORI_ANTEPRIMA=ON"],
+          ["cmake", "--build", os.path.join(cartella, "pagina"), "-j2", "--target", "pagina"]]),
+    ]
+    for nome, comandi in passi:
+        dici(f"Compilo {nome}...")
+        for comando in comandi:
+            fatto = subprocess.run(comando, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   text=True, errors="replace")
+            if fatto.returncode != 0:
+                # Gli errori del compilatore e i nostri, senza il resto.
+                righe = [r for r in fatto.stdout.splitlines()
+                         if not r.startswith(("[", "-- ", "gmake", "make"))]
+                dici("\n".join(righe[-40:]))
+                dici(f"\nLa lezione non si compila ({nome}): vedere gli errori qui sopra.")
+                sys.exit(2)
+
+
+def al_terminale(programma):
+    """Le schermate al terminale (80x25, come la pagina), e come finisce."""
+    import pyte
+    schermo = pyte.Screen(COLONNE, RIGHE)
+    flusso = pyte.ByteStream(schermo)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm-256color"
+        os.execv(programma, [programma])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", RIGHE, COLONNE, 0, 0))
+    os.kill(pid, signal.SIGWINCH)
+    schermate = []
+    ultimo_arrivo = time.monotonic()
+    limite = time.monotonic() + 120
+    # Dopo un tasto, la schermata dopo arriva con testo nuovo.
+    arrivato_dopo_il_tasto = False
+    while time.monotonic() < limite:
+        pronti, _, _ = select.select([fd], [], [], 0.05)
+        if pronti:
+            try:
+                dati = os.read(fd, 65536)
+            except OSError:
+                dati = b""
+            if not dati:
+                break
+            flusso.feed(dati)
+            ultimo_arrivo = time.monotonic()
+            arrivato_dopo_il_tasto = True
+            continue
+        righe = [r.rstrip() for r in schermo.display]
+        # Ferma a una pausa: il messaggio sullo schermo e più nulla da 0.3 s.
+        if arrivato_dopo_il_tasto and time.monotonic() - ultimo_arrivo > 0.3 and \
+                any(MESSAGGIO in r for r in righe):
+            schermate.append(righe)
+            os.write(fd, TASTI[len(schermate) % 2].encode())
+            arrivato_dopo_il_tasto = False
+    _, stato = os.waitpid(pid, 0)
+    os.close(fd)
+    finale = [r.rstrip() for r in schermo.display]
+    if os.WIFSIGNALED(stato):
+        come = f"fermata dal segnale {signal.Signals(os.WTERMSIG(stato)).name}"
+    else:
+        come = f"finita con lo stato {os.WEXITSTATUS(stato)}"
+    return schermate, finale, come
+
+
+def nella_pagina(pagina):
+    """Le schermate nella pagina, in Chromium senza finestra, e che cosa la
+    vista dice di non saper disegnare."""
+    schermate, non_disegnate = [], []
+    with chromium() as b:
+        b.nuova_scheda()
+        b.vai("file://" + pagina)
+        limite = time.monotonic() + 60
+        stabili, prima = 0, None
+        while time.monotonic() < limite:
+            time.sleep(0.1)
+            righe = b.valuta(LEGGI_RIGHE) or []
+            if b.valuta(FINE_IN_VISTA):
+                return schermate, righe, non_disegnate
+            stabili = stabili + 1 if righe == prima else 0
+            prima = righe
+            if stabili >= 3 and any(MESSAGGIO in r for r in righe):
+                schermate.append(righe)
+                for testo in b.valuta(NON_DISEGNATE) or []:
+                    non_disegnate.append((len(schermate), " ".join(testo.split())))
+                tasto = TASTI_PAGINA[len(schermate) % 2]
+                b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+                b.invia("Input.dispatchKeyEvent",
+                        dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+                stabili, prima = 0, righe
+                # La schermata dopo, o la fine.
+                attesa = time.monotonic() + 10
+                while time.monotonic() < attesa and b.valuta(LEGGI_RIGHE) == righe \
+                        and not b.valuta(FINE_IN_VISTA):
+                    time.sleep(0.05)
+        return schermate, b.valuta(LEGGI_RIGHE) or [], non_disegnate
+
+
+def pezzi(riga):
+    return re.findall(r"\d+|\D+", INDIRIZZO.sub("0x…", riga))
+
+
+def uguali(terminale, pagina):
+    """Due righe sono le stesse, a meno di indirizzi e dimensioni (un numero
+    al terminale doppio di quello della pagina: 8 byte contro 4)."""
+    a, b = pezzi(terminale), pezzi(pagina)
+    if len(a) != len(b):
+        return False
+    for x, y in zip(a, b):
+        if x == y:
+            continue
+        if x.isdigit() and y.isdigit() and int(x) == 2 * int(y):
+            continue
+        return False
+    return True
+
+
+def letterali(sorgente):
+    """Le stringhe di ogni riga della lezione, come le scrive."""
+    for numero, riga in enumerate(sorgente.splitlines(), start=1):
+        for m in re.finditer(r'"((?:[^"\\]|\\.)*)"', riga):
+            testo = m.group(1).replace("\\t", " ").replace("\\n", " ").replace('\\"', '"')
+            testo = " ".join(testo.split())
+            if len(testo) >= 3:
+                yield numero, riga.strip(), testo
+
+
+def riga_della_lezione(sorgente, testi):
+    """La riga della lezione che scrive una riga dello schermo: la stringa
+    più lunga che la riga contiene."""
+    migliore = None
+    for testo in testi:
+        unito = " ".join(testo.split())
+        for numero, riga, letterale in letterali(sorgente):
+            if letterale in unito and (migliore is None or len(letterale) > len(migliore[2])):
+                migliore = (numero, riga, letterale)
+    return migliore
+
+
+def confronta(sorgente, nome, terminale, pagina):
+    differenze = []
+    quante = max(len(terminale), len(pagina))
+    for i in range(quante):
+        t = terminale[i] if i < len(terminale) else None
+        p = pagina[i] if i < len(pagina) else None
+        if t is None or p is None:
+            continue
+        for r in range(max(len(t), len(p))):
+            rt = t[r] if r < len(t) else ""
+            rp = p[r] if r < len(p) else ""
+            if not uguali(rt, rp):
+                dove = riga_della_lezione(sorgente, [rt, rp])
+                testo = f"{nome}, schermata {i + 1}, riga {r + 1} dello schermo:\n"
+                if dove:
+                    testo += f"  {dove[0]}: {dove[1]}\n"
+                testo += f"  al terminale: {rt!r}\n  nella pagina: {rp!r}"
+                differenze.append(testo)
+    if len(terminale) != len(pagina):
+        differenze.append(f"{nome}: {len(terminale)} schermate al terminale, "
+                          f"{len(pagina)} nella pagina")
+    return differenze
+
+
+def main():
+    lezione = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                              os.path.join(PROGETTO, "src", "main.cpp"))
+    if not os.path.isfile(lezione):
+        sys.exit(f"Non trovo la lezione {lezione}")
+    if not trova_chromium() or not shutil.which("emcmake"):
+        sys.exit("Manca Chromium o Emscripten: prima sh strumenti/dipendenze.sh verifica")
+    nome = os.path.relpath(lezione, os.getcwd())
+    inizio = time.monotonic()
+    cartella = os.path.join(PROGETTO, "build-verifica")
+    compila(lezione, cartella)
+    with open(lezione, encoding="utf-8") as file:
+        sorgente = file.read()
+
+    dici("Eseguo la lezione al terminale...")
+    schermate_t, finale_t, come = al_terminale(os.path.join(cartella, "terminale", "puntatori"))
+    dici("Eseguo la lezione nella pagina...")
+    schermate_p, finale_p, non_disegnate = nella_pagina(
+        os.path.join(cartella, "pagina", "puntatori.html"))
+
+    differenze = confronta(sorgente, nome, schermate_t + [finale_t], schermate_p + [finale_p])
+    dati = os.path.join(cartella, "pagina", "lezione", "main.json")
+    avvisi = []
+    with open(dati, encoding="utf-8") as file:
+        for f in json.load(file).get("funzioni", []):
+            for v in f.get("variabili", []):
+                if v.get("non_registrata"):
+                    avvisi.append(f"{nome}:{v.get('riga')}: la vista non disegna {v['nome']}, "
+                                  f"{v['non_registrata']}")
+    for schermata, testo in sorted(set(non_disegnate)):
+        avvisi.append(f"{nome}, schermata {schermata}: la vista non disegna: {testo}")
+
+    dici("")
+    dici(f"Schermate: {len(schermate_t)} al terminale, {len(schermate_p)} nella pagina; "
+         f"al terminale la lezione è {come}.")
+    for avviso in avvisi:
+        dici("Nota: " + avviso)
+    for differenza in differenze:
+        dici("DIFFERENZA: " + differenza)
+    secondi = time.monotonic() - inizio
+    if differenze:
+        dici(f"\n{len(differenze)} differenze tra il terminale e la pagina ({secondi:.0f} s).")
+        sys.exit(1)
+    dici(f"\nLa lezione è la stessa al terminale e nella pagina ({secondi:.0f} s; indirizzi "
+         "e dimensioni a parte, che nella pagina a 32 bit sono diversi).")
+
+
+if __name__ == "__main__":
+    main()
