@@ -1,0 +1,100 @@
+#!/bin/sh
+# Un'unità di due lezioni, come la fa un insegnante: in una copia del
+# progetto una seconda lezione va nella cartella lezioni. Ne vengono due
+# programmi, due pagine coi loro titoli e l'indice; il .deb (installato e
+# rimosso davvero) e lo .zip portano le due lezioni. Poi la prova leggera:
+# la lezione di oggi passa, una lezione che la pagina mostra diversa è
+# rifiutata con la sua riga. Da root o con sudo, su una macchina di prova.
+#   sh strumenti/prova_unita.sh
+set -eu
+cd "$(dirname "$0")/.."
+sh strumenti/dipendenze.sh pacchetti verifica
+progetto=$PWD
+versione=$(sed -n 's/^project(puntatori VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+come_root=""
+[ "$(id -u)" -eq 0 ] || come_root="sudo"
+fallito() { echo "ERRORE: $*" >&2; exit 1; }
+
+copia=$(mktemp -d)
+trap 'rm -rf "$copia"' EXIT
+tar --exclude='./build*' --exclude=./web/node_modules --exclude=./.git -cf - . |
+    tar -xf - -C "$copia"
+ln -s "$progetto/web/node_modules" "$copia/web/node_modules"
+cd "$copia"
+cp tests/unita/scambio.cpp lezioni/
+
+echo "== I programmi"
+cmake -S . -B build -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build -j2 > /dev/null
+build/puntatori < /dev/null | grep -q "Prove sull'utilizzo delle variabili puntatore" ||
+    fallito "puntatori non scrive la lezione di oggi"
+build/puntatori-scambio < /dev/null | grep -q "dopo scambia(&x, &y): x = 2, y = 1" ||
+    fallito "puntatori-scambio non scrive la sua lezione"
+
+echo "== Il .deb"
+cmake --build build --target pacchetto > /dev/null
+deb="$PWD/build/puntatori_${versione}_amd64.deb"
+lintian --fail-on error,warning "$deb"
+contenuto=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for atteso in ./usr/bin/puntatori ./usr/bin/puntatori-scambio \
+    ./usr/share/applications/org.example.puntatori.scambio.desktop \
+    ./usr/share/doc/puntatori/examples/main.cpp \
+    ./usr/share/doc/puntatori/examples/puntatori-scambio/main.cpp; do
+    echo "$contenuto" | grep -qx "$atteso" || fallito "il .deb non ha $atteso"
+done
+estratto=$(mktemp -d)
+dpkg-deb -x "$deb" "$estratto"
+for voce in "$estratto"/usr/share/applications/*.desktop; do
+    desktop-file-validate "$voce" || fallito "desktop-file-validate: $voce"
+done
+grep -qx 'Exec=puntatori-scambio' "$estratto/usr/share/applications/org.example.puntatori.scambio.desktop" ||
+    fallito "la voce del menu non avvia puntatori-scambio"
+# Il sorgente della seconda lezione si compila da solo, col comando del suo LEGGIMI.
+(cd "$estratto/usr/share/doc/puntatori/examples/puntatori-scambio" && g++ ./*.cpp -o "$estratto/scambio" &&
+    "$estratto/scambio" < /dev/null | grep -q "x = 2, y = 1") ||
+    fallito "il sorgente di puntatori-scambio nel .deb non si compila da solo"
+rm -rf "$estratto"
+$come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" > /dev/null
+/usr/bin/puntatori-scambio < /dev/null | grep -q "x = 2, y = 1" ||
+    fallito "puntatori-scambio installato non scrive la sua lezione"
+[ "$(man -w puntatori-scambio)" = /usr/share/man/man1/puntatori-scambio.1.gz ] ||
+    fallito "man puntatori-scambio non trova il manuale"
+$come_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q puntatori > /dev/null
+for resto in /usr/bin/puntatori-scambio /usr/share/applications/org.example.puntatori.scambio.desktop \
+    /usr/share/man/man1/puntatori-scambio.1.gz; do
+    [ ! -e "$resto" ] && [ ! -L "$resto" ] || fallito "resta $resto"
+done
+
+echo "== Lo .zip"
+cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build-zip -j2 --target pacchetto > /dev/null
+nomi=$(unzip -Z1 "build-zip/puntatori-${versione}-win64.zip")
+for atteso in puntatori.exe puntatori-scambio.exe sorgente/main.cpp sorgente/puntatori-scambio/main.cpp \
+    sorgente/puntatori-scambio/console_windows.cpp; do
+    echo "$nomi" | grep -qx "puntatori-${versione}-win64/$atteso" || fallito "lo .zip non ha $atteso"
+done
+
+echo "== Le pagine e l'indice"
+emcmake cmake -S . -B build-web -DBUILD_TESTING=OFF > /dev/null
+cmake --build build-web -j2 > /dev/null
+for pagina in puntatori puntatori-scambio; do
+    [ -s "build-web/$pagina.html" ] || fallito "manca $pagina.html"
+    grep -q "href=\"$pagina.html\"" build-web/indice.html || fallito "l'indice non porta a $pagina.html"
+done
+grep -q "<title>I.T.I.S. Corvandi Lastrevo Ottarelo 4 INF serale — Lo scambio di due variabili con i puntatori</title>" \
+    build-web/puntatori-scambio.html || fallito "il titolo di puntatori-scambio.html non è quello della lezione"
+grep -q "<h1>I.T.I.S. Corvandi Lastrevo Ottarelo 4 INF serale — Prove sull'utilizzo" build-web/puntatori.html ||
+    fallito "l'intestazione di puntatori.html non è quella della lezione"
+grep -q ">I.T.I.S. Corvandi Lastrevo Ottarelo 4 INF serale — Lo scambio di due variabili con i puntatori</a>" \
+    build-web/indice.html || fallito "l'indice non ha il titolo di puntatori-scambio"
+
+echo "== La prova leggera"
+python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
+if python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
+    cat verifica.txt
+    fallito "la prova leggera non vede che LONG_MAX è diverso nella pagina"
+fi
+cat verifica.txt
+grep -q "^  14: " verifica.txt || fallito "la prova leggera non dice la riga 14 della lezione"
+grep -q "riga 4 dello schermo" verifica.txt && fallito "la prova leggera prende per una differenza la dimensione di un puntatore"
+echo "Unità di due lezioni a posto."
