@@ -19,3 +19,5 @@ string(REPLACE "&" "&amp;" TITOLO "${TITOLO}")
 string(REPLACE "<" "&lt;" TITOLO "${TITOLO}")
 string(REPLACE ">" "&gt;" TITOLO "${TITOLO}")
 configure_file(${MODELLO} ${PAGINA} @ONLY)
+# configure_file non tocca una pagina uguale: senza, la si rifarebbe a ogni build.
+file(TOUCH ${PAGINA})

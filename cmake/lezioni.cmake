@@ -94,7 +94,11 @@ function(lezione_del_corso programma sorgente bersaglio)
         ${PROJECT_SOURCE_DIR}/tests/console_registro.cpp
       COMMENT "Leggo il titolo della lezione ${programma}"
       VERBATIM)
+    # Il titolo si legge accanto al collegamento del programma, non dopo.
+    string(MAKE_C_IDENTIFIER "titolo_${programma}" bersaglio_titolo)
+    add_custom_target(${bersaglio_titolo} DEPENDS ${cartella}/titolo.txt)
     pagina_della_lezione(${programma} ${bersaglio} ${sorgente} ${cartella})
+    add_dependencies(${bersaglio_pagina} ${bersaglio_titolo})
   elseif(WIN32)
     # Il .exe si presenta a Esplora risorse e agli antivirus: versione,
     # prodotto, icona, e un manifesto senza richiesta di privilegi.

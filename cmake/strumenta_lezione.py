@@ -24,7 +24,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 
 # Le istruzioni che ne contengono altre: la loro riga è l'intestazione.
 CONTROLLO = {"IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt", "SwitchStmt"}
@@ -612,22 +611,47 @@ def preambolo(sorgente):
     return "\n".join(righe) + "\n"
 
 
+def gia_precompilata(testata, testo, cartelle):
+    """Le intestazioni della lezione di un'altra volta vanno ancora bene:
+    le stesse righe, e nessuna intestazione del progetto cambiata dopo.
+    Così, dopo una modifica alla lezione, non si precompilano di nuovo."""
+    try:
+        with open(testata, encoding="utf-8") as file:
+            if file.read() != testo:
+                return False
+        quando = os.path.getmtime(testata + ".pch")
+    except OSError:
+        return False
+    for cartella in cartelle:
+        for nome in os.listdir(cartella):
+            if nome.endswith((".h", ".hpp")) and \
+                    os.path.getmtime(os.path.join(cartella, nome)) > quando:
+                return False
+    return True
+
+
 def albero(compilatore, lezione, include, sorgente, cartella):
     """L'albero della lezione; solo le sue dichiarazioni, se le intestazioni
     si precompilano (sennò, più lento, si cercano nel file intero)."""
-    opzioni = ["-std=c++17", "-I", include, "-iquote", os.path.dirname(os.path.abspath(lezione))]
+    accanto = os.path.dirname(os.path.abspath(lezione))
+    opzioni = ["-std=c++17", "-I", include, "-iquote", accanto]
     testata = os.path.join(cartella, "testata.h")
-    with open(testata, "w", encoding="utf-8") as file:
-        file.write(preambolo(sorgente))
-    precompilata = subprocess.run([compilatore, *opzioni, "-x", "c++-header", testata, "-o",
-                                   testata + ".pch"], check=False,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if precompilata.returncode == 0:
+    if not gia_precompilata(testata, preambolo(sorgente), [include, accanto]):
+        with open(testata, "w", encoding="utf-8") as file:
+            file.write(preambolo(sorgente))
+        precompilata = subprocess.run([compilatore, *opzioni, "-x", "c++-header", testata, "-o",
+                                       testata + ".pch"], check=False,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if precompilata.returncode != 0 and os.path.exists(testata + ".pch"):
+            os.remove(testata + ".pch")
+    if os.path.exists(testata + ".pch"):
         lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-include-pch",
                                   testata + ".pch", "-Xclang", "-ast-dump=json", lezione],
                                  check=False, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         if lettura.returncode == 0:
             return json.loads(lettura.stdout)["inner"]
+        # Di un altro compilatore, forse: la prossima volta si rifà.
+        os.remove(testata + ".pch")
     # Un errore nella lezione: il compilatore lo dice con il file, la riga e
     # la colonna dell'insegnante; qui non c'è altro da aggiungere.
     lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-Xclang", "-ast-dump=json",
@@ -655,8 +679,10 @@ def main():
     compilatore, lezione, include, copia, dati = sys.argv[1:6]
     with open(lezione, "rb") as file:
         sorgente = file.read()
-    with tempfile.TemporaryDirectory() as cartella:
-        dichiarazioni = albero(compilatore, lezione, include, sorgente, cartella)
+    # Le intestazioni precompilate restano accanto alla copia, per la
+    # prossima volta.
+    dichiarazioni = albero(compilatore, lezione, include, sorgente,
+                           os.path.dirname(os.path.abspath(copia)))
     s = strumentatore(sorgente)
     s.dichiarazioni(dichiarazioni)
     if not any(f.nome == "main" for f in s.funzioni):
