@@ -29,7 +29,8 @@ def main():
     if not pausa:
         sys.exit(f"{percorso}: la lezione non ha pause")
     cambiata = (cambiata[:pausa.start()] +
-                f'\n{pausa.group(1)}std::cout << "Un indirizzo: " << indirizzo("prima") << "\\n\\t";' +
+                f'\n{pausa.group(1)}std::cout << "Un indirizzo: " << indirizzo("prima")'
+                f' << "\\n\\t";' +
                 cambiata[pausa.start():])
     # Una schermata nuova prima del return di main, più alta del terminale.
     ritorni = list(re.finditer(r"\n([ \t]*)return\b", cambiata))

@@ -89,12 +89,12 @@ grep -q ">I.T.I.S. Corvandi Lastrevo Ottarelo 4 INF serale — Lo scambio di due
     build-web/indice.html || fallito "l'indice non ha il titolo di puntatori-scambio"
 
 echo "== La prova leggera"
-python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
-if python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
+/usr/bin/python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
+if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
     cat verifica.txt
     fallito "la prova leggera non vede che LONG_MAX è diverso nella pagina"
 fi
 cat verifica.txt
-grep -q "^  14: " verifica.txt || fallito "la prova leggera non dice la riga 14 della lezione"
+grep -q "riga 14 della lezione" verifica.txt || fallito "la prova leggera non dice la riga 14 della lezione"
 grep -q "riga 4 dello schermo" verifica.txt && fallito "la prova leggera prende per una differenza la dimensione di un puntatore"
 echo "Unità di due lezioni a posto."

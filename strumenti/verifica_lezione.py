@@ -25,7 +25,6 @@ import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import fcntl
 import time
@@ -46,7 +45,7 @@ LEGGI_RIGHE = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree 
 FINE_IN_VISTA = ("!!document.getElementById('fine') && "
                  "document.getElementById('fine').classList.contains('visibile')")
 NON_DISEGNATE = ("Array.from(document.querySelectorAll('#memoria *'))"
-                 ".filter(e => !e.children.length && /non disegnat|non disegna/.test(e.textContent))"
+                 ".filter(e => !e.children.length && /non disegna/.test(e.textContent))"
                  ".map(e => (e.closest('[data-nome], tr, .oggetto') || e).textContent.trim())")
 
 
@@ -62,7 +61,8 @@ def compila(lezione, cartella):
     passi = [
         ("la lezione per il terminale",
          [["cmake", "-B", os.path.join(cartella, "terminale"), *comuni],
-          ["cmake", "--build", os.path.join(cartella, "terminale"), "-j2", "--target", "puntatori"]]),
+          ["cmake", "--build", os.path.join(cartella, "terminale"), "-j2", "--target",
+           "puntatori"]]),
         ("la pagina (anteprima)",
          [["emcmake", "cmake", "-B", os.path.join(cartella, "pagina"), *comuni,
            "-DPUNTATORI_ANTEPRIMA=ON"],
@@ -112,8 +112,12 @@ def al_terminale(programma):
             arrivato_dopo_il_tasto = True
             continue
         righe = [r.rstrip() for r in schermo.display]
-        # Ferma a una pausa: il messaggio sullo schermo e più nulla da 0.3 s.
-        if arrivato_dopo_il_tasto and time.monotonic() - ultimo_arrivo > 0.3 and \
+        # Ferma a una pausa: il messaggio sullo schermo e più nulla da 0.3 s,
+        # su uno schermo nuovo (dopo l'ultimo tasto la console può scrivere
+        # ancora qualcosa) o, se la lezione ripete la schermata, da 2,5 s.
+        muto = time.monotonic() - ultimo_arrivo
+        nuovo = not schermate or righe != schermate[-1]
+        if arrivato_dopo_il_tasto and (muto > 2.5 or (nuovo and muto > 0.3)) and \
                 any(MESSAGGIO in r for r in righe):
             schermate.append(righe)
             os.write(fd, TASTI[len(schermate) % 2].encode())
@@ -126,6 +130,20 @@ def al_terminale(programma):
     else:
         come = f"finita con lo stato {os.WEXITSTATUS(stato)}"
     return schermate, finale, come
+
+
+def finale(b):
+    """Lo schermo alla fine: il testo per i lettori di schermo, da cui lo si
+    legge, arriva un poco dopo; fermo da un secondo."""
+    righe, fermo, limite = None, time.monotonic(), time.monotonic() + 5
+    while time.monotonic() < limite:
+        adesso = b.valuta(LEGGI_RIGHE) or []
+        if adesso != righe:
+            righe, fermo = adesso, time.monotonic()
+        elif time.monotonic() - fermo > 1:
+            break
+        time.sleep(0.1)
+    return righe
 
 
 def nella_pagina(pagina):
@@ -141,7 +159,7 @@ def nella_pagina(pagina):
             time.sleep(0.1)
             righe = b.valuta(LEGGI_RIGHE) or []
             if b.valuta(FINE_IN_VISTA):
-                return schermate, righe, non_disegnate
+                return schermate, finale(b), non_disegnate
             stabili = stabili + 1 if righe == prima else 0
             prima = righe
             if stabili >= 3 and any(MESSAGGIO in r for r in righe):
@@ -158,7 +176,7 @@ def nella_pagina(pagina):
                 while time.monotonic() < attesa and b.valuta(LEGGI_RIGHE) == righe \
                         and not b.valuta(FINE_IN_VISTA):
                     time.sleep(0.05)
-        return schermate, b.valuta(LEGGI_RIGHE) or [], non_disegnate
+        return schermate, finale(b), non_disegnate
 
 
 def pezzi(riga):
@@ -202,7 +220,7 @@ def riga_della_lezione(sorgente, testi):
     return migliore
 
 
-def confronta(sorgente, nome, terminale, pagina):
+def confronta(sorgente, nome, terminale, pagina, con_la_fine=False):
     differenze = []
     quante = max(len(terminale), len(pagina))
     for i in range(quante):
@@ -215,10 +233,12 @@ def confronta(sorgente, nome, terminale, pagina):
             rp = p[r] if r < len(p) else ""
             if not uguali(rt, rp):
                 dove = riga_della_lezione(sorgente, [rt, rp])
-                testo = f"{nome}, schermata {i + 1}, riga {r + 1} dello schermo:\n"
+                fine = con_la_fine and i == quante - 1
+                quale = "alla fine" if fine else f"alla schermata {i + 1}"
+                testo = f"{nome}, {quale}, riga {r + 1} dello schermo"
                 if dove:
-                    testo += f"  {dove[0]}: {dove[1]}\n"
-                testo += f"  al terminale: {rt!r}\n  nella pagina: {rp!r}"
+                    testo += f" (riga {dove[0]} della lezione: {dove[1]})"
+                testo += f":\n  al terminale: {rt!r}\n  nella pagina: {rp!r}"
                 differenze.append(testo)
     if len(terminale) != len(pagina):
         differenze.append(f"{nome}: {len(terminale)} schermate al terminale, "
@@ -246,17 +266,38 @@ def main():
     schermate_p, finale_p, non_disegnate = nella_pagina(
         os.path.join(cartella, "pagina", "puntatori.html"))
 
-    differenze = confronta(sorgente, nome, schermate_t + [finale_t], schermate_p + [finale_p])
-    dati = os.path.join(cartella, "pagina", "lezione", "main.json")
+    # Una lezione che si ferma con un errore: al terminale lo dice la shell
+    # ("Errore di segmentazione"), nella pagina le righe che la pagina
+    # aggiunge. Sono la stessa fine, se le due si fermano.
     avvisi = []
+    fermata = [i for i, r in enumerate(finale_p) if r.startswith("Il programma si è fermato")]
+    if fermata and "segnale" in come:
+        perche = " ".join(r.strip() for r in finale_p[fermata[0]:] if r.strip())
+        avvisi.append(f"la lezione si ferma con un errore: al terminale {come}; "
+                      f"nella pagina: {perche}")
+        finale_p = finale_p[:fermata[0]] + [""] * (len(finale_p) - fermata[0])
+    # Come finisce, se dopo l'ultima pausa la lezione scrive ancora.
+    if schermate_t and schermate_p and finale_t == schermate_t[-1] and \
+            finale_p == schermate_p[-1]:
+        differenze = confronta(sorgente, nome, schermate_t, schermate_p)
+    else:
+        differenze = confronta(sorgente, nome, schermate_t + [finale_t],
+                               schermate_p + [finale_p], con_la_fine=True)
+    dati = os.path.join(cartella, "pagina", "lezione", "main.json")
     with open(dati, encoding="utf-8") as file:
         for f in json.load(file).get("funzioni", []):
             for v in f.get("variabili", []):
                 if v.get("non_registrata"):
                     avvisi.append(f"{nome}:{v.get('riga')}: la vista non disegna {v['nome']}, "
                                   f"{v['non_registrata']}")
-    for schermata, testo in sorted(set(non_disegnate)):
-        avvisi.append(f"{nome}, schermata {schermata}: la vista non disegna: {testo}")
+    # Quel che la pagina mostra come non disegnato, una volta sola; quel che
+    # il compilatore ha già detto (con la sua riga) no.
+    viste = {}
+    for schermata, testo in non_disegnate:
+        if "non disegnata: " not in testo:
+            viste.setdefault(testo, schermata)
+    for testo, schermata in viste.items():
+        avvisi.append(f"{nome}, dalla schermata {schermata}: la vista non disegna {testo}")
 
     dici("")
     dici(f"Schermate: {len(schermate_t)} al terminale, {len(schermate_p)} nella pagina; "
@@ -267,7 +308,8 @@ def main():
         dici("DIFFERENZA: " + differenza)
     secondi = time.monotonic() - inizio
     if differenze:
-        dici(f"\n{len(differenze)} differenze tra il terminale e la pagina ({secondi:.0f} s).")
+        quante = "1 differenza" if len(differenze) == 1 else f"{len(differenze)} differenze"
+        dici(f"\n{quante} tra il terminale e la pagina ({secondi:.0f} s).")
         sys.exit(1)
     dici(f"\nLa lezione è la stessa al terminale e nella pagina ({secondi:.0f} s; indirizzi "
          "e dimensioni a parte, che nella pagina a 32 bit sono diversi).")
