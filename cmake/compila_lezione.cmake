@@ -2,21 +2,21 @@
 # UTF-8, come lo scrivono il terminale e la pagina; poi, se il compilatore
 # la rifiuta perché una sua funzione ha il nome di una della libreria di C,
 # lo dice con parole da insegnante, oltre al messaggio del compilatore.
-# cmake -DLEZIONE=<file> -DCOMPILATA=<file compilato> -P compila_lezione.cmake
+# cmake -DLEZIONE=<file> -DCOMPILATA=<file compilato> -P compila_lezione.cmake --
 #   <compilatore> <argomenti...>
 # (COMPILATA è la lezione stessa o, per la pagina, la sua copia annotata;
 # gli altri file del bersaglio si compilano e basta.)
 
 cmake_minimum_required(VERSION 3.21)
 
-# Il comando: quel che viene dopo il nome di questo script.
+# Il comando: quel che viene dopo "--" (cmake non lo legge come suo).
 set(comando "")
 set(dopo FALSE)
 math(EXPR ultimo "${CMAKE_ARGC} - 1")
 foreach(i RANGE ${ultimo})
   if(dopo)
     list(APPEND comando "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL CMAKE_CURRENT_LIST_FILE)
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
     set(dopo TRUE)
   endif()
 endforeach()

@@ -67,7 +67,7 @@ function(lezione_del_corso programma sorgente bersaglio)
   # testo in UTF-8) e, se il compilatore la rifiuta per un nome della
   # libreria di C, lo dice con parole da insegnante.
   set_target_properties(${bersaglio} PROPERTIES CXX_COMPILER_LAUNCHER
-    "${CMAKE_COMMAND};-DLEZIONE=${sorgente};-DCOMPILATA=${lezione_sorgente};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake")
+    "${CMAKE_COMMAND};-DLEZIONE=${sorgente};-DCOMPILATA=${lezione_sorgente};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake;--")
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     set_property(TARGET ${bersaglio} APPEND PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
