@@ -32,7 +32,8 @@ LEZIONE = os.path.join(RADICE, "tests", "lezioni", "milione.cpp")
 def pagina_senza_vista(cartella):
     costruzione = os.path.join(cartella, "senza-vista")
     subprocess.run(["emcmake", "cmake", "-S", RADICE, "-B", costruzione, "-DBUILD_TESTING=OFF",
-                    "-DPUNTATORI_VISTA=OFF", "-DPUNTATORI_LEZIONE=" + LEZIONE],
+                    "-DPUNTATORI_VISTA=OFF", "-DPUNTATORI_LEZIONE=" + LEZIONE,
+                    "-DPUNTATORI_CARTELLA_LEZIONI=" + os.path.join(costruzione, "nessuna")],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", costruzione], check=True, stdout=subprocess.DEVNULL)
     return shutil.copy(os.path.join(costruzione, "puntatori.html"),

@@ -100,8 +100,10 @@ def compila(sorgenti, cartella, *opzioni):
     subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", cartella, "-DBUILD_TESTING=OFF",
                     *opzioni], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", cartella], check=True, stdout=subprocess.DEVNULL)
+    # L'indice, la lezione di oggi, e una pagina per ogni altra lezione dell'unità.
     file_prodotti = sorted(f for f in os.listdir(cartella) if f.endswith(".html"))
-    if file_prodotti != ["indice.html", "puntatori.html"]:
+    altre = [f for f in file_prodotti if re.fullmatch(r"puntatori-[a-z0-9-]+\.html", f)]
+    if sorted(set(file_prodotti) - set(altre)) != ["indice.html", "puntatori.html"]:
         raise SystemExit(f"pagine prodotte: {file_prodotti}, attese l'indice e puntatori.html")
     dimensione = os.path.getsize(os.path.join(cartella, "puntatori.html"))
     if "-DCMAKE_BUILD_TYPE=Debug" not in opzioni and dimensione >= 1 << 20:

@@ -501,7 +501,9 @@ def compila_lezioni(sorgenti, cartella, nomi):
     for nome in nomi:
         lezione = os.path.abspath(os.path.join(sorgenti, "tests", "lezioni", nome + ".cpp"))
         subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", costruzione,
-                        "-DBUILD_TESTING=OFF", "-DPUNTATORI_LEZIONE=" + lezione],
+                        "-DBUILD_TESTING=OFF", "-DPUNTATORI_LEZIONE=" + lezione,
+                        # Solo questa lezione, non quelle dell'unità.
+                        "-DPUNTATORI_CARTELLA_LEZIONI=" + os.path.join(costruzione, "nessuna")],
                        check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", costruzione], check=True, stdout=subprocess.DEVNULL)
         shutil.copy(os.path.join(costruzione, "puntatori.html"),
