@@ -18,7 +18,7 @@ list(TRANSFORM PUNTATORI_CONSOLE_NEI_PACCHETTI PREPEND ${PROJECT_SOURCE_DIR}/)
 # console finta delle trascrizioni. Serve un compilatore di qui accanto a
 # quello della pagina.
 if(EMSCRIPTEN)
-  find_program(PUNTATORI_CXX_DI_QUI NAMES c++ g++ clang++
+  find_program(PUNTATORI_CXX_DI_QUI NAMES c++ g++ clang++ clang++-16 clang++-15 clang++-14
     DOC "Il compilatore C++ di questa macchina, per leggere i titoli delle lezioni")
 endif()
 

@@ -57,7 +57,8 @@ rm -rf "$estratto"
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" > /dev/null
 /usr/bin/puntatori-scambio < /dev/null | grep -q "x = 2, y = 1" ||
     fallito "puntatori-scambio installato non scrive la sua lezione"
-[ "$(man -w puntatori-scambio)" = /usr/share/man/man1/puntatori-scambio.1.gz ] ||
+# Il manuale è quello di puntatori, con un nome in più.
+[ -L /usr/share/man/man1/puntatori-scambio.1.gz ] && man -w puntatori-scambio > /dev/null ||
     fallito "man puntatori-scambio non trova il manuale"
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q puntatori > /dev/null
 for resto in /usr/bin/puntatori-scambio /usr/share/applications/org.example.puntatori.scambio.desktop \
