@@ -36,6 +36,9 @@ from chromium import chromium, trova_chromium  # noqa: E402
 MESSAGGIO = "Premere un tasto per continuare . . ."
 RIGHE, COLONNE = 25, 80
 INDIRIZZO = re.compile(r"0x[0-9a-f]+")
+# Quel che si scrive a una lezione che legge dalla tastiera: un numero va
+# bene per std::cin >> n e per un nome.
+RISPOSTA = "1"
 # Tasti diversi uno dopo l'altro: mai presi per un tasto tenuto giù.
 TASTI = ["\r", " "]
 TASTI_PAGINA = [{"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
@@ -82,6 +85,15 @@ def compila(lezione, cartella):
                 sys.exit(2)
 
 
+def aspetta(pid):
+    """Il programma è fermo in una lettura, non sta calcolando."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as file:
+            return file.read().rsplit(")", 1)[1].split()[0] == "S"
+    except OSError:
+        return False
+
+
 def al_terminale(programma):
     """Le schermate al terminale (80x25, come la pagina), e come finisce."""
     import pyte
@@ -98,6 +110,7 @@ def al_terminale(programma):
     limite = time.monotonic() + 120
     # Dopo un tasto, la schermata dopo arriva con testo nuovo.
     arrivato_dopo_il_tasto = False
+    scaduto = False
     while time.monotonic() < limite:
         pronti, _, _ = select.select([fd], [], [], 0.05)
         if pronti:
@@ -117,15 +130,24 @@ def al_terminale(programma):
         # ancora qualcosa) o, se la lezione ripete la schermata, da 2,5 s.
         muto = time.monotonic() - ultimo_arrivo
         nuovo = not schermate or righe != schermate[-1]
-        if arrivato_dopo_il_tasto and (muto > 2.5 or (nuovo and muto > 0.3)) and \
-                any(MESSAGGIO in r for r in righe):
+        in_pausa = any(MESSAGGIO in r for r in righe)
+        if arrivato_dopo_il_tasto and (muto > 2.5 or (nuovo and muto > 0.3)) and in_pausa:
             schermate.append(righe)
             os.write(fd, TASTI[len(schermate) % 2].encode())
             arrivato_dopo_il_tasto = False
+        elif arrivato_dopo_il_tasto and not in_pausa and muto > 1 and aspetta(pid):
+            # Legge dalla tastiera (std::cin): la stessa risposta di là.
+            os.write(fd, (RISPOSTA + "\r").encode())
+            arrivato_dopo_il_tasto = False
+    else:
+        os.kill(pid, signal.SIGKILL)
+        scaduto = True
     _, stato = os.waitpid(pid, 0)
     os.close(fd)
     finale = [r.rstrip() for r in schermo.display]
-    if os.WIFSIGNALED(stato):
+    if scaduto:
+        come = "fermata dopo due minuti senza arrivare alla fine"
+    elif os.WIFSIGNALED(stato):
         come = f"fermata dal segnale {signal.Signals(os.WTERMSIG(stato)).name}"
     else:
         come = f"finita con lo stato {os.WEXITSTATUS(stato)}"
@@ -162,6 +184,18 @@ def nella_pagina(pagina):
                 return schermate, finale(b), non_disegnate
             stabili = stabili + 1 if righe == prima else 0
             prima = righe
+            if stabili >= 25 and not any(MESSAGGIO in r for r in righe) and \
+                    b.valuta("document.getElementById('lavora').hidden"):
+                # Ferma da 2,5 s, senza pausa e senza calcolare: legge dalla
+                # tastiera.
+                for tasto in ({"key": RISPOSTA, "code": "Digit" + RISPOSTA, "text": RISPOSTA,
+                               "windowsVirtualKeyCode": ord(RISPOSTA)}, TASTI_PAGINA[0]):
+                    b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+                    b.invia("Input.dispatchKeyEvent",
+                            dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+                    time.sleep(0.1)
+                stabili = 0
+                continue
             if stabili >= 3 and any(MESSAGGIO in r for r in righe):
                 schermate.append(righe)
                 for testo in b.valuta(NON_DISEGNATE) or []:
