@@ -31,6 +31,20 @@ build/puntatori < /dev/null | grep -q "Prove sull'utilizzo delle variabili punta
 build/puntatori-scambio < /dev/null | grep -q "dopo scambia(&x, &y): x = 2, y = 1" ||
     fallito "puntatori-scambio non scrive la sua lezione"
 
+echo "== Le parole per gli errori di un insegnante"
+# Una lezione in Latin-1 e una con una funzione alloca: rifiutate, con la
+# riga e quel che c'è da fare.
+if cmake -S . -B build-sbagliate -DBUILD_TESTING=OFF -DPUNTATORI_CARTELLA_LEZIONI="$PWD/tests/sbagliate" \
+    > /dev/null && cmake --build build-sbagliate -- -k > sbagliate.txt 2>&1; then
+    fallito "le lezioni sbagliate si compilano"
+fi
+tr -s ' \n' ' ' < sbagliate.txt > sbagliate-unite.txt
+grep -q "latino.cpp:10: la lezione non è scritta in UTF-8" sbagliate-unite.txt ||
+    { cat sbagliate.txt; fallito "una lezione in Latin-1 non è rifiutata con la sua riga"; }
+grep -q "nomi.cpp:8: la lezione dichiara una sua funzione alloca, ma alloca è già il nome di una funzione della libreria di C" \
+    sbagliate-unite.txt || { cat sbagliate.txt; fallito "il nome alloca non ha parole chiare"; }
+grep -q "per esempio in alloca_lezione" sbagliate-unite.txt || fallito "non dice come rinominare alloca"
+
 echo "== Il .deb"
 cmake --build build --target pacchetto > /dev/null
 deb="$PWD/build/puntatori_${versione}_amd64.deb"
