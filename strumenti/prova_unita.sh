@@ -103,6 +103,34 @@ grep -q "<h1>I.T.I.S. Corvandi Lastrevo Ottarelo 4 INF serale — Prove sull'uti
 grep -q ">I.T.I.S. Corvandi Lastrevo Ottarelo 4 INF serale — Lo scambio di due variabili con i puntatori</a>" \
     build-web/indice.html || fallito "l'indice non ha il titolo di puntatori-scambio"
 
+# Dall'indice, in Chromium, alla pagina della seconda lezione, che parte.
+/usr/bin/python3 - "$PWD/build-web/indice.html" <<'FINE' || fallito "dall'indice la seconda lezione non parte"
+import sys
+import time
+sys.path.insert(0, "tests")
+from chromium import chromium
+with chromium() as b:
+    b.nuova_scheda()
+    b.vai("file://" + sys.argv[1])
+    time.sleep(1)
+    voci = b.valuta("Array.from(document.querySelectorAll('li a')).map(a => [a.textContent, a.href])")
+    print("indice:", voci)
+    if len(voci) != 2:
+        sys.exit("l'indice non ha due lezioni")
+    b.vai(voci[1][1])
+    limite = time.monotonic() + 30
+    while time.monotonic() < limite:
+        righe = b.valuta("Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))"
+                         ".map(d => d.textContent).join('\\n')") or ""
+        if "x = 1, y = 2" in righe and "Premere un tasto" in righe:
+            break
+        time.sleep(0.2)
+    else:
+        sys.exit("la prima schermata di puntatori-scambio non arriva")
+    if b.valuta("document.title") != voci[1][0]:
+        sys.exit(f"titolo {b.valuta('document.title')!r}, nell'indice {voci[1][0]!r}")
+FINE
+
 echo "== La prova leggera"
 /usr/bin/python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
