@@ -6,14 +6,7 @@
 #   sh strumenti/prova_lezione_cambiata.sh [-DOPZIONE=valore ...]
 set -eu
 cd "$(dirname "$0")/.."
-copia=$(mktemp -d)
-trap 'rm -rf "$copia"' EXIT
-# I sorgenti, senza le cartelle di build; xterm.js e gli altri moduli della
-# pagina sono già scaricati: si usano quelli.
-tar --exclude='./build*' --exclude=./web/node_modules --exclude=./.git -cf - . |
-    tar -xf - -C "$copia"
-ln -s "$PWD/web/node_modules" "$copia/web/node_modules"
-cd "$copia"
+. strumenti/copia_progetto.sh
 python3 strumenti/cambia_lezione.py src/main.cpp
 cmake -S . -B build -DPUNTATORI_PROVE_WINDOWS=ON -DPUNTATORI_PROVE_WEB=ON \
     -DPUNTATORI_PROVE_MISURA=OFF "$@"

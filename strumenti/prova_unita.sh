@@ -9,18 +9,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh strumenti/dipendenze.sh pacchetti verifica
-progetto=$PWD
 versione=$(sed -n 's/^project(puntatori VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 come_root=""
 [ "$(id -u)" -eq 0 ] || come_root="sudo"
 fallito() { echo "ERRORE: $*" >&2; exit 1; }
 
-copia=$(mktemp -d)
-trap 'rm -rf "$copia"' EXIT
-tar --exclude='./build*' --exclude=./web/node_modules --exclude=./.git -cf - . |
-    tar -xf - -C "$copia"
-ln -s "$progetto/web/node_modules" "$copia/web/node_modules"
-cd "$copia"
+. strumenti/copia_progetto.sh
 cp tests/unita/scambio.cpp lezioni/
 
 echo "== I programmi"
