@@ -280,7 +280,20 @@ def confronta(sorgente, nome, terminale, pagina, con_la_fine=False):
     return differenze
 
 
+def con_pyte():
+    """pyte è del Python di Debian: un altro python3 (pyenv, un venv) lascia
+    il posto a quello."""
+    try:
+        import pyte  # noqa: F401 pylint: disable=import-outside-toplevel,unused-import
+    except ImportError:
+        debian = "/usr/bin/python3"
+        if os.path.exists(debian) and os.path.realpath(sys.executable) != os.path.realpath(debian):
+            os.execv(debian, [debian, *sys.argv])
+        sys.exit("Manca pyte: prima sh strumenti/dipendenze.sh verifica")
+
+
 def main():
+    con_pyte()
     lezione = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                               os.path.join(PROGETTO, "src", "main.cpp"))
     if not os.path.isfile(lezione):
