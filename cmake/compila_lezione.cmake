@@ -21,33 +21,29 @@ foreach(i RANGE ${ultimo})
   endif()
 endforeach()
 
-# UTF-8: tolte le sequenze valide, non resta nessun byte oltre 127.
+# UTF-8, solo quando si compila la lezione: tolte le sequenze valide, non
+# resta nessun byte oltre 127.
 list(GET COMPILATA 0 COMPILATA)
-if(NOT COMPILATA IN_LIST comando)
-  execute_process(COMMAND ${comando} RESULT_VARIABLE stato)
-  if(NOT stato EQUAL 0)
-    message(FATAL_ERROR "Il compilatore ha dato errori.")
+if(COMPILATA IN_LIST comando)
+  foreach(n 128 191 194 223 224 239 240 244 255)
+    string(ASCII ${n} b${n})
+  endforeach()
+  set(seguito "[${b128}-${b191}]")
+  set(valide "[${b194}-${b223}]${seguito}|[${b224}-${b239}]${seguito}${seguito}|[${b240}-${b244}]${seguito}${seguito}${seguito}")
+  file(READ "${LEZIONE}" testo)
+  string(REGEX REPLACE "${valide}" "" resto "${testo}")
+  string(REGEX MATCH "^[^${b128}-${b255}]*" buono "${resto}")
+  string(LENGTH "${buono}" lunghezza_buona)
+  string(LENGTH "${resto}" lunghezza)
+  if(NOT lunghezza_buona EQUAL lunghezza)
+    string(REGEX REPLACE "[^\n]" "" a_capo "${buono}")
+    string(LENGTH "${a_capo}" riga)
+    math(EXPR riga "${riga} + 1")
+    message(FATAL_ERROR "${LEZIONE}:${riga}: la lezione non è scritta in UTF-8 (forse in Latin-1 "
+      "o Windows-1252, con le lettere accentate di un vecchio editor): al terminale e nella "
+      "pagina le lettere accentate uscirebbero sbagliate. Salvarla in UTF-8 (nel Blocco note: "
+      "\"Salva con nome\", codifica UTF-8) e ricompilare.")
   endif()
-  return()
-endif()
-foreach(n 128 191 194 223 224 239 240 244 255)
-  string(ASCII ${n} b${n})
-endforeach()
-set(seguito "[${b128}-${b191}]")
-set(valide "[${b194}-${b223}]${seguito}|[${b224}-${b239}]${seguito}${seguito}|[${b240}-${b244}]${seguito}${seguito}${seguito}")
-file(READ "${LEZIONE}" testo)
-string(REGEX REPLACE "${valide}" "" resto "${testo}")
-string(REGEX MATCH "^[^${b128}-${b255}]*" buono "${resto}")
-string(LENGTH "${buono}" lunghezza_buona)
-string(LENGTH "${resto}" lunghezza)
-if(NOT lunghezza_buona EQUAL lunghezza)
-  string(REGEX REPLACE "[^\n]" "" a_capo "${buono}")
-  string(LENGTH "${a_capo}" riga)
-  math(EXPR riga "${riga} + 1")
-  message(FATAL_ERROR "${LEZIONE}:${riga}: la lezione non è scritta in UTF-8 (forse in Latin-1 "
-    "o Windows-1252, con le lettere accentate di un vecchio editor): al terminale e nella "
-    "pagina le lettere accentate uscirebbero sbagliate. Salvarla in UTF-8 (nel Blocco note: "
-    "\"Salva con nome\", codifica UTF-8) e ricompilare.")
 endif()
 
 execute_process(COMMAND ${comando} RESULT_VARIABLE stato ERROR_VARIABLE errori)
