@@ -42,7 +42,7 @@ function(lezione_del_corso programma sorgente bersaglio)
     file(WRITE ${cartella}/senza_vista.cpp "#include \"registro_web.h\"\n"
       "unsigned puntatori_siti[1];\nextern const unsigned puntatori_quanti_siti = 0;\n"
       "unsigned puntatori_vie[2];\nextern const unsigned puntatori_quante_vie = 0;\n"
-      "const puntatori_globale puntatori_globali[] = {{nullptr, nullptr}};\n"
+      "puntatori_globale puntatori_globali[] = {{nullptr, nullptr}};\n"
       "extern const unsigned puntatori_quante_globali = 0;\n"
       "const puntatori_funzione_nota puntatori_funzioni_note[] = {{0, \"\"}};\n"
       "extern const unsigned puntatori_quante_funzioni_note = 0;\n")

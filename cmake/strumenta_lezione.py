@@ -34,11 +34,23 @@ FUNZIONI = {"FunctionDecl", "CXXMethodDecl", "CXXConstructorDecl", "CXXDestructo
 HEAP_C = {"malloc", "calloc", "realloc", "free"}
 # Fin dove arriva una variabile senza fine (un parametro, una globale).
 SEMPRE = 1 << 30
+# Espressioni che il compilatore aggiunge e che l'insegnante non ha scritto
+# lì (un argomento di default sta nella dichiarazione della funzione).
+AGGIUNTE = {"CXXDefaultArgExpr", "CXXDefaultInitExpr", "LambdaExpr"}
+# Un segno prima di ogni altro allo stesso byte, dopo il punto della riga.
+PRIMA = -(1 << 40)
 
 
 def posizione(punto):
     """Il byte nel file: per una macro, dove la si usa."""
     return punto.get("expansionLoc", punto)
+
+
+def tipo_scritto(nodo):
+    """Il tipo come lo legge la classe: una lambda senza il percorso del
+    file sulla macchina che ha compilato."""
+    return re.sub(r"\(lambda at [^)]*:(\d+):\d+\)", r"(lambda della riga \1)",
+                  nodo["type"]["qualType"])
 
 
 def senza_involucri(nodo):
@@ -71,6 +83,7 @@ class strumentatore:
         self.vie = 0
         self.via_di = {}
         self.globali = []
+        self.statiche = set()
         self.strutture = []
         self.puntabili = []
         self.f = None
@@ -128,6 +141,19 @@ class strumentatore:
         self.tolti.append((da, a))
         self.inserisci(da, testo)
 
+    def nel_file(self, nodo):
+        """Un nodo che sta nel testo della lezione (uno senza posto, come
+        un argomento di default di una libreria, no)."""
+        intervallo = nodo.get("range", {})
+        return all("offset" in posizione(intervallo.get(lato, {})) for lato in ("begin", "end"))
+
+    def nome_da_macro(self, nodo):
+        """Una dichiarazione scritta da una macro (il suo nome viene da lì);
+        una che finisce con una macro, come p = NULL, è dell'insegnante."""
+        punto = nodo.get("loc", {})
+        return "expansionLoc" in punto or "spellingLoc" in punto or \
+            "offset" not in posizione(punto)
+
     def da_macro(self, nodo):
         intervallo = nodo.get("range", {})
         return any("expansionLoc" in intervallo.get(lato, {}) or "spellingLoc" in
@@ -167,11 +193,29 @@ class strumentatore:
     def registra(self, dichiarazioni, byte, dopo, entro, fine_blocco):
         """Ogni variabile ha il suo posto nella chiamata: lo scrive la
         dichiarazione, due scritture senza oggetti da distruggere."""
+        legate = []
         for d in dichiarazioni:
+            if d.get("kind") == "DecompositionDecl":
+                # auto [a, b] = ...: ogni nome è una variabile da disegnare.
+                legate += [{"kind": "VarDecl", "name": b["name"], "id": b["id"], "loc": b["loc"],
+                            "type": b.get("type") or (b.get("inner") or [{}])[0].get("type") or
+                            {"qualType": "auto"}, "init": True} for b in d.get("inner", [])
+                           if b.get("kind") == "BindingDecl" and b.get("name")]
+        for d in list(dichiarazioni) + legate:
             if d.get("kind") not in ("VarDecl", "ParmVarDecl") or not d.get("name") or \
                     d.get("storageClass") == "extern" or d["name"].startswith("__"):
                 continue
-            tipo = d["type"]["qualType"]
+            tipo = tipo_scritto(d)
+            if d.get("storageClass") == "static" or d.get("tls"):
+                # Una static vive quanto il programma: è una globale col nome
+                # della sua funzione, che nasce la prima volta che gira.
+                numero = len(self.globali)
+                self.globali.append({"nome": d["name"], "tipo": tipo, "di": self.f.nome,
+                                     "riga": self.riga(posizione(d["loc"])["offset"])})
+                self.statiche.add(numero)
+                self.inserisci(byte, f" puntatori_globali[{numero}] = {{&{d['name']}, "
+                               f"&puntatori_descrizione_di<decltype({d['name']})>}};")
+                continue
             numero = len(self.f.variabili)
             v = {"nome": d["name"], "tipo": tipo, "riga": self.riga(posizione(d["loc"])["offset"]),
                  "fine": fine_blocco, "dopo": dopo, "entro": entro}
@@ -253,9 +297,14 @@ class strumentatore:
             if tipo == "CXXForRangeStmt" and len(parti) > 6 and parti[6].get("kind") == "DeclStmt":
                 variabili = parti[6].get("inner", [])
             corpi = [parti[0]] if tipo == "DoStmt" else self.rami(nodo)
-            for parte in parti:
-                if parte in corpi:
-                    continue
+            da_cercare = [p for p in parti if p not in corpi]
+            if tipo == "CXXForRangeStmt":
+                # Dell'intestazione l'insegnante ha scritto solo quel che
+                # scorre (e un'inizializzazione prima, se c'è): il resto sono
+                # le variabili nascoste del compilatore (__begin1, __end1).
+                da_cercare = [parti[0]] + [d.get("inner", [{}])[0] for p in parti[1:2]
+                                           for d in p.get("inner", [])]
+            for parte in da_cercare:
                 if parte:
                     self.cerca(parte)
             ciclo = nodo if tipo != "IfStmt" and tipo != "SwitchStmt" else None
@@ -285,7 +334,8 @@ class strumentatore:
         """Le dereferenziazioni (*p, **pp, v[i], p->campo) da controllare, i
         loro percorsi, lo heap, le letture da std::cin, le variabili scritte;
         non nelle lambda."""
-        if not isinstance(nodo, dict) or nodo.get("kind") in ("LambdaExpr", None):
+        if not isinstance(nodo, dict) or nodo.get("kind") in AGGIUNTE | {None} or \
+                nodo.get("isImplicit") or not self.nel_file(nodo):
             return
         tipo = nodo["kind"]
         # Una variabile letta e basta non diventa scritta.
@@ -327,7 +377,7 @@ class strumentatore:
         dichiarata = nodo.get("referencedDecl", {}).get("id")
         if dichiarata in self.f.senza_valore:
             self.inserisci(self.marca, f"puntatori_posti[{self.f.id_posti[dichiarata]}]"
-                           ".scritta = 1; ", (1, 1))
+                           ".scritta = 1; ", (1, PRIMA))
 
     def avvolgi(self, nodo, prima, dopo):
         """prima(nodo dopo): nodi annidati che cominciano o finiscono nello
@@ -487,7 +537,7 @@ class strumentatore:
                        f'{{{", ".join(campi)}}}); '
                        '_Pragma("clang diagnostic pop") return n; } ')
 
-    def funzione(self, nodo, classe=""):
+    def funzione(self, nodo, classe="", spazio="", modello=False):
         """Una funzione della lezione: una cornice sulla pila, con un posto
         per ogni parametro e variabile."""
         corpo = None
@@ -502,13 +552,16 @@ class strumentatore:
             prima = self.sorgente[self.inizio(nodo):posizione(nodo["loc"])["offset"]]
             trovata = re.search(rb"(\w+)\s*::\s*~?\s*$", prima)
             classe = trovata.group(1).decode("utf-8") + "::" if trovata else ""
-        f = funzione_annotata(len(self.funzioni), classe + nome,
+        f = funzione_annotata(len(self.funzioni), spazio + classe + nome,
                               self.riga(posizione(nodo["loc"])["offset"]))
         self.funzioni.append(f)
         fuori, self.f = self.f, f
         parametri = [p for p in nodo.get("inner", []) if p.get("kind") == "ParmVarDecl"]
-        if nodo["kind"] == "FunctionDecl" and not classe and nome != "main":
-            self.puntabili.append(nome)
+        if nodo["kind"] == "FunctionDecl" and not classe and nome != "main" and not modello:
+            self.puntabili.append(spazio + nome)
+        # Un metodo ha this: un puntatore all'oggetto, come un parametro.
+        con_this = nodo["kind"] != "FunctionDecl" and nodo.get("storageClass") != "static" and \
+            classe
         # int main() try { ... } catch (...) { ... }: il blocco del try e
         # quelli dei catch, ognuno con la sua cornice.
         blocchi = [corpo]
@@ -520,35 +573,53 @@ class strumentatore:
             segnaposto = len(self.inserti)
             self.inserisci(inizio, "", (0,))
             if b is blocchi[0]:
+                if con_this:
+                    f.variabili.append({"nome": "this", "tipo": classe[:-2] + " *",
+                                        "riga": f.riga, "fine": self.riga(self.fine_token(b) - 1),
+                                        "dopo": -1, "entro": SEMPRE})
+                    self.inserisci(inizio, f" puntatori_registra<decltype(this)>(puntatori_posti"
+                                   f"[{len(f.variabili) - 1}], puntatori_questo, true);")
                 self.registra(parametri, inizio, -1, SEMPRE, self.riga(self.fine_token(b) - 1))
             self.blocco(b)
             cornice = f" puntatori_cornice_di<{f.numero}, {max(len(f.variabili), 1)}> puntatori_c;"
-            if nome == "main" and not classe:
+            if nome == "main" and not classe and not spazio:
                 cornice += " puntatori_lezione puntatori_in_corso;"
             cornice += " [[maybe_unused]] auto &puntatori_posti = puntatori_c.posti;"
+            if con_this and b is blocchi[0]:
+                cornice += " auto *const puntatori_questo = this;"
             self.inserti[segnaposto] = (inizio, (0,), cornice)
         self.f = fuori
 
-    def globale(self, nodo):
+    def globale(self, nodo, spazio=""):
         if nodo.get("storageClass") == "extern" or not nodo.get("name") or \
                 nodo["name"].startswith("__") or "&" in nodo["type"]["qualType"]:
             return
-        self.globali.append({"nome": nodo["name"], "tipo": nodo["type"]["qualType"],
+        self.globali.append({"nome": spazio + nodo["name"], "tipo": tipo_scritto(nodo),
                              "riga": self.riga(posizione(nodo["loc"])["offset"])})
 
-    def dichiarazioni(self, parti):
+    def dichiarazioni(self, parti, spazio=""):
         for d in parti:
-            if d.get("isImplicit") or "range" not in d or self.da_macro(d):
+            if d.get("isImplicit") or "range" not in d or self.nome_da_macro(d):
                 continue
             tipo = d.get("kind")
             if tipo in FUNZIONI:
-                self.funzione(d)
+                self.funzione(d, spazio=spazio)
+            elif tipo == "FunctionTemplateDecl":
+                # Il modello scritto dall'insegnante, una cornice per tutte le
+                # sue istanze (le istanze non sono nel testo).
+                modelli = [m for m in d.get("inner", []) if m.get("kind") in FUNZIONI]
+                if modelli:
+                    self.funzione(modelli[0], spazio=spazio, modello=True)
             elif tipo == "CXXRecordDecl":
                 self.struttura(d)
             elif tipo == "VarDecl":
-                self.globale(d)
+                self.globale(d, spazio)
             elif tipo == "LinkageSpecDecl":
-                self.dichiarazioni(d.get("inner", []))
+                self.dichiarazioni(d.get("inner", []), spazio)
+            elif tipo == "NamespaceDecl":
+                # scuola::iscritti: il nome come lo scrive chi lo usa fuori.
+                dentro = spazio + d["name"] + "::" if d.get("name") else spazio
+                self.dichiarazioni(d.get("inner", []), dentro)
 
     def copia(self):
         pezzi = []
@@ -566,8 +637,9 @@ class strumentatore:
     def tabelle(self):
         """Dopo la lezione (le sue righe restano quelle del file): i punti,
         le globali, le funzioni che un puntatore può nominare."""
-        g = ", ".join(f"{{&{v['nome']}, &puntatori_descrizione_di<decltype({v['nome']})>}}"
-                      for v in self.globali) or "{nullptr, nullptr}"
+        g = ", ".join("{nullptr, nullptr}" if k in self.statiche else
+                      f"{{&{v['nome']}, &puntatori_descrizione_di<decltype({v['nome']})>}}"
+                      for k, v in enumerate(self.globali)) or "{nullptr, nullptr}"
         nomi = [n for n in self.puntabili if self.puntabili.count(n) == 1]
         fp = ", ".join(f'{{reinterpret_cast<std::uintptr_t>(&{n}), "{n}"}}' for n in nomi) or \
             '{0, ""}'
@@ -575,7 +647,7 @@ class strumentatore:
                 f"extern const unsigned puntatori_quanti_siti = {len(self.siti)};\n"
                 f"unsigned puntatori_vie[{max(self.vie, 1) * 2}];\n"
                 f"extern const unsigned puntatori_quante_vie = {self.vie};\n"
-                f"const puntatori_globale puntatori_globali[] = {{{g}}};\n"
+                f"puntatori_globale puntatori_globali[] = {{{g}}};\n"
                 f"extern const unsigned puntatori_quante_globali = {len(self.globali)};\n"
                 f"const puntatori_funzione_nota puntatori_funzioni_note[] = {{{fp}}};\n"
                 f"extern const unsigned puntatori_quante_funzioni_note = {len(nomi)};\n")

@@ -165,6 +165,13 @@ std::uint32_t numero(const void *indirizzo)
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo));
 }
 
+// Una static non ancora nata non ha né indirizzo né descrizione.
+std::uint32_t descrizione_globale(unsigned i)
+{
+    const auto descrivi = puntatori_globali[i].descrizione;
+    return descrivi == nullptr ? 0 : numero(descrivi());
+}
+
 } // namespace
 
 unsigned puntatori_pause = 0;
@@ -350,8 +357,7 @@ void fotografia_adesso()
     f.insert(f.end(), puntatori_vie, puntatori_vie + 2 * puntatori_quante_vie);
     numero_di(puntatori_quante_globali);
     for (unsigned i = 0; i < puntatori_quante_globali; i++)
-        f.insert(f.end(), {numero(puntatori_globali[i].indirizzo),
-                           numero(puntatori_globali[i].descrizione())});
+        f.insert(f.end(), {numero(puntatori_globali[i].indirizzo), descrizione_globale(i)});
     numero_di(blocchi().size());
     for (const auto &b : blocchi())
         f.insert(f.end(), {b.second.numero, b.second.indirizzo, b.second.dimensione,
@@ -391,8 +397,7 @@ void fotografia_adesso()
         for (unsigned i = 0; i < c->quanti; i++)
             contenitore(c->primo[i].indirizzo, c->primo[i].descrizione);
     for (unsigned i = 0; i < puntatori_quante_globali; i++)
-        contenitore(numero(puntatori_globali[i].indirizzo),
-                    numero(puntatori_globali[i].descrizione()));
+        contenitore(numero(puntatori_globali[i].indirizzo), descrizione_globale(i));
     numero_di(buffer.size() / 3);
     f.insert(f.end(), buffer.begin(), buffer.end());
     std::vector<std::uint32_t> regioni = {

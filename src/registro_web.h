@@ -149,6 +149,8 @@ template <typename T> std::string puntatori_descrizione()
         return "r" + puntatori_descrizione<std::remove_reference_t<U>>();
     else if constexpr (std::is_function_v<U>)
         return "F";
+    else if constexpr (std::is_void_v<U>)
+        return "?0";
     else if constexpr (std::is_same_v<U, bool>)
         return "b";
     else if constexpr (std::is_same_v<U, char>)
@@ -171,8 +173,6 @@ template <typename T> std::string puntatori_descrizione()
     else if constexpr (puntatori_e_vettore<U>::value)
         return "v" + std::to_string(sizeof(U)) + "," +
                puntatori_descrizione<typename U::value_type>();
-    else if constexpr (std::is_void_v<U>)
-        return "?0";
     else
         return "?" + std::to_string(sizeof(U));
 }
@@ -241,7 +241,9 @@ struct puntatori_globale {
     const void *indirizzo;
     const char *(*descrizione)();
 };
-extern const puntatori_globale puntatori_globali[];
+// Una static di una funzione ha il suo posto qui dalla prima volta che la
+// sua dichiarazione gira; prima è vuoto.
+extern puntatori_globale puntatori_globali[];
 extern const unsigned puntatori_quante_globali;
 struct puntatori_funzione_nota {
     std::uintptr_t valore;

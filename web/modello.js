@@ -216,9 +216,16 @@
       const posto = (foto.globali || [])[k];
       if (!posto) return;
       const locale = oggetti.some(function (o) { return o.nome_semplice === g.nome; });
-      nuovo_oggetto(globali, { chiave: "g" + k, nome: (locale ? "::" : "") + g.nome,
-                               nome_semplice: g.nome, tipo_scritto: g.tipo,
-                               indirizzo: posto.indirizzo, tipo: tipo(posto.descrizione) });
+      // Una static di una funzione: vive quanto il programma, dalla prima
+      // volta che la sua dichiarazione gira.
+      const nome = g.di ? g.nome + " (static in " + g.di + ")" : (locale ? "::" : "") + g.nome;
+      const o = { chiave: "g" + k, nome: nome, nome_semplice: g.nome, tipo_scritto: g.tipo };
+      if (posto.indirizzo === 0) o.stato = "non ancora nata (riga " + g.riga + ")";
+      else {
+        o.indirizzo = posto.indirizzo;
+        o.tipo = tipo(posto.descrizione);
+      }
+      nuovo_oggetto(globali, o);
     });
     if (globali.oggetti.length) gruppi.push(globali);
 
