@@ -84,6 +84,9 @@ class strumentatore:
         self.via_di = {}
         self.globali = []
         self.statiche = set()
+        # Quel che la vista non disegna, e perché: per la pagina e per la
+        # prova leggera.
+        self.note = []
         self.strutture = []
         self.puntabili = []
         self.f = None
@@ -538,6 +541,32 @@ class strumentatore:
                        '_Pragma("clang diagnostic pop") return n; } ')
 
     def funzione(self, nodo, classe="", spazio="", modello=False):
+        """Una funzione della lezione; una che il lettore non sa leggere si
+        compila com'è, senza annotazioni, e la vista lo dice."""
+        prima = self.stato()
+        try:
+            self.funzione_annotata(nodo, classe, spazio, modello)
+        except Exception as errore:  # noqa: B902 (un costrutto mai visto)
+            self.ripristina(prima)
+            nome = spazio + classe + nodo.get("name", "")
+            riga = self.riga(posizione(nodo.get("loc", {})).get("offset", 0))
+            self.note.append({"riga": riga, "testo": f"la funzione {nome} (riga {riga}) non è "
+                              "disegnata: il suo codice ha un costrutto che la vista non sa "
+                              f"ancora leggere ({type(errore).__name__}); gira lo stesso."})
+
+    def stato(self):
+        return (len(self.inserti), len(self.tolti), len(self.funzioni), len(self.siti),
+                len(self.dereferenziazioni), self.vie, len(self.globali), set(self.statiche),
+                len(self.strutture), len(self.puntabili), self.f, self.marca)
+
+    def ripristina(self, stato):
+        (inserti, tolti, funzioni, siti, dereferenziazioni, self.vie, globali, self.statiche,
+         strutture, puntabili, self.f, self.marca) = stato
+        del self.inserti[inserti:], self.tolti[tolti:], self.funzioni[funzioni:]
+        del self.siti[siti:], self.dereferenziazioni[dereferenziazioni:]
+        del self.globali[globali:], self.strutture[strutture:], self.puntabili[puntabili:]
+
+    def funzione_annotata(self, nodo, classe, spazio, modello):
         """Una funzione della lezione: una cornice sulla pila, con un posto
         per ogni parametro e variabile."""
         corpo = None
@@ -659,6 +688,7 @@ class strumentatore:
             "siti": self.siti,
             "globali": self.globali,
             "dereferenziazioni": self.dereferenziazioni,
+            "note": self.note,
         }
 
 
@@ -757,6 +787,15 @@ def main():
                            os.path.dirname(os.path.abspath(copia)))
     s = strumentatore(sorgente)
     s.dichiarazioni(dichiarazioni)
+    # Un'intestazione dell'insegnante accanto alla lezione si legge
+    # precompilata: le sue funzioni girano, ma la vista non le vede.
+    accanto = os.path.dirname(os.path.abspath(lezione))
+    for n, riga in enumerate(sorgente.decode("utf-8", "replace").splitlines(), 1):
+        inclusa = re.match(r'\s*#\s*include\s*"([^"]+)"', riga)
+        if inclusa and os.path.exists(os.path.join(accanto, inclusa.group(1))):
+            s.note.append({"riga": n, "testo": f"quel che è scritto in {inclusa.group(1)} "
+                           "(funzioni, variabili) gira ma non si vede nella vista, che disegna "
+                           "il codice del file della lezione"})
     if not any(f.nome == "main" for f in s.funzioni):
         sys.exit(f"{lezione}: la lezione non ha una funzione main.")
     nome = os.path.abspath(lezione).replace("\\", "\\\\").replace('"', '\\"')

@@ -332,7 +332,10 @@ def main():
                                schermate_p + [finale_p], con_la_fine=True)
     dati = os.path.join(cartella, "pagina", "lezione", "main.json")
     with open(dati, encoding="utf-8") as file:
-        for f in json.load(file).get("funzioni", []):
+        letti = json.load(file)
+        for n in letti.get("note", []):
+            avvisi.append(f"{nome}:{n['riga']}: {n['testo']}")
+        for f in letti.get("funzioni", []):
             for v in f.get("variabili", []):
                 if v.get("non_registrata"):
                     avvisi.append(f"{nome}:{v.get('riga')}: la vista non disegna {v['nome']}, "

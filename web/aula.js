@@ -23,6 +23,15 @@
 
   const lezione = JSON.parse(document.getElementById("lezione-locali").textContent);
 
+  // Quel che la vista non disegna, detto una volta sopra la memoria.
+  const note = document.getElementById("note-vista");
+  (lezione.note || []).forEach(function (n) {
+    const voce = document.createElement("li");
+    voce.textContent = n.testo.charAt(0).toUpperCase() + n.testo.slice(1) + ".";
+    note.appendChild(voce);
+    note.hidden = false;
+  });
+
   // Il codice, una riga per elemento: le righe eseguite si segnano.
   const righe = document.getElementById("sorgente-lezione").textContent
     .replace(/^\n/, "").replace(/\n$/, "").split("\n");
