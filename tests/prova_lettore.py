@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""Il lettore della lezione (cmake/strumenta_lezione.py) come un passo del
+compilatore, senza browser: una tabella di lezioni piccole, un costrutto
+ciascuna, scritte come le scrive un insegnante, con accanto quel che il
+lettore ne deve dire (le funzioni con le loro variabili, le globali, i
+percorsi, le note). Ogni copia annotata poi si compila con lo stesso
+compilatore della pagina: una lezione che g++ compila deve compilarsi anche
+annotata.
+
+Uso: prova_lettore.py --compilatore em++ --sorgenti DIR --cartella DIR
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+
+INTESTAZIONE = '#include <iostream>\n#include "console.h"\n'
+
+# nome, sorgente (dopo l'intestazione), fatti attesi:
+#   funzioni   {funzione: [variabili, in ordine]} (solo quelle scritte)
+#   globali    [nomi]
+#   percorsi   [testi delle dereferenziazioni]
+#   note       [pezzi di testo che una nota deve avere]; senza, nessuna nota
+#   tipi       {variabile: tipo scritto}
+CASI = [
+    ("argomenti_di_default", """#include <memory>
+#include <string>
+void mostra(int *p = nullptr, int volte = 1)
+{
+    if (p != nullptr)
+        std::cout << *p * volte << std::endl;
+}
+int main()
+{
+    std::string s = "ciao";
+    std::string t = s.substr(1);
+    std::unique_ptr<int> u(new int(3));
+    u.reset();
+    int n = 4;
+    mostra(&n);
+    mostra();
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"mostra": ["p", "volte"], "main": ["s", "t", "u", "n"]},
+      "percorsi": ["*p"]}),
+
+    ("for_su_array_e_liste", """#include <vector>
+int main()
+{
+    int voti[3] = {6, 7, 8};
+    for (auto &voto : voti)
+        voto += 1;
+    for (int x : {1, 2, 3})
+        std::cout << x;
+    std::vector<int> v = {4, 5};
+    for (const int &e : v)
+        std::cout << e;
+    for (int *p = voti; p < voti + 3; p++)
+        std::cout << *p;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["voti", "voto", "x", "v", "e", "p"]}}),
+
+    ("cin_in_variabili_nuove", """#include <string>
+int main()
+{
+    int n;
+    std::cin >> n;
+    double d;
+    char c;
+    std::cin >> d >> c;
+    std::string parola;
+    std::cin >> parola;
+    long quanti;
+    if (std::cin >> quanti)
+        std::cout << n << d << c << parola << quanti;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["n", "d", "c", "parola", "quanti"]}}),
+
+    ("puntatore_void", """int main()
+{
+    int x = 4;
+    void *pv = &x;
+    int *pi = static_cast<int *>(pv);
+    std::cout << pv << *pi << std::endl;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["x", "pv", "pi"]}, "tipi": {"pv": "void *"},
+      "percorsi": ["*pi"]}),
+
+    ("macro_negli_inizializzatori", """#include <climits>
+#include <cstddef>
+#include <cstdio>
+#define QUANTI 3
+#define NIENTE NULL
+struct nodo {
+    int valore;
+    nodo *dopo;
+};
+nodo *primo = NULL;
+int massimo = INT_MAX;
+int *vuoto = NIENTE;
+int voti[QUANTI];
+int main()
+{
+    int fine = EOF;
+    nodo *p = NULL;
+    if (p == NULL && primo == NIENTE)
+        p = new nodo{QUANTI, NULL};
+    while (p != NULL) {
+        std::cout << p->valore << fine << massimo;
+        nodo *dopo = p->dopo;
+        delete p;
+        p = dopo;
+    }
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["fine", "p", "dopo"]},
+      "globali": ["primo", "massimo", "vuoto", "voti"]}),
+
+    ("namespace", """namespace scuola {
+int iscritti = 3;
+void aggiungi(int *quanti)
+{
+    *quanti += 1;
+    comando_console("pause");
+}
+namespace classe {
+int banchi = 20;
+}
+}
+using namespace scuola;
+int main()
+{
+    scuola::aggiungi(&scuola::iscritti);
+    aggiungi(&classe::banchi);
+    int *p = &iscritti;
+    std::cout << *p << std::endl;
+    return 0;
+}
+""", {"funzioni": {"scuola::aggiungi": ["quanti"], "main": ["p"]},
+      "globali": ["scuola::iscritti", "scuola::classe::banchi"], "percorsi": ["*quanti", "*p"]}),
+
+    ("static_locale", """int conta()
+{
+    static int chiamate = 0;
+    int prima = chiamate;
+    chiamate++;
+    return prima;
+}
+int main()
+{
+    conta();
+    conta();
+    std::cout << conta() << std::endl;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"conta": ["prima"], "main": []}, "globali": ["chiamate"]}),
+
+    ("legami_strutturati", """#include <utility>
+struct punto {
+    int x, y;
+};
+int main()
+{
+    auto [a, b] = std::pair<int, int>(1, 2);
+    punto q{3, 4};
+    auto &[x, y] = q;
+    x = 5;
+    std::cout << a << b << y << q.x << std::endl;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["a", "b", "q", "x", "y"]}}),
+
+    ("metodi_e_this", """class conto {
+  public:
+    conto(int iniziale) : saldo(iniziale) {}
+    void versa(int quanto)
+    {
+        saldo += quanto;
+        comando_console("pause");
+    }
+    int leggi() const { return saldo; }
+    static int banche() { return 1; }
+    conto &operator+=(int quanto)
+    {
+        versa(quanto);
+        return *this;
+    }
+
+  private:
+    int saldo;
+};
+int main()
+{
+    conto c(10);
+    c += 5;
+    std::cout << c.leggi() << conto::banche() << std::endl;
+    return 0;
+}
+""", {"funzioni": {"conto::conto": ["this", "iniziale"], "conto::versa": ["this", "quanto"],
+                   "conto::leggi": ["this"], "conto::banche": [],
+                   "conto::operator+=": ["this", "quanto"], "main": ["c"]}}),
+
+    ("lambda", """int main()
+{
+    int base = 2;
+    auto per = [base](int v) { return base * v; };
+    auto somma = [](int a, int b) {
+        comando_console("pause");
+        return a + b;
+    };
+    std::cout << per(3) << somma(1, 2) << std::endl;
+    return 0;
+}
+""", {"funzioni": {"main": ["base", "per", "somma"]}, "tipi": {"per": "(lambda della riga 6)"}}),
+
+    ("modello_di_funzione", """template <typename T> T massimo(T a, T b)
+{
+    return a > b ? a : b;
+}
+template <typename T> void scambia(T *a, T *b)
+{
+    T t = *a;
+    *a = *b;
+    *b = t;
+}
+int main()
+{
+    int x = 1, y = 2;
+    scambia(&x, &y);
+    double d = massimo(1.5, 2.5);
+    std::cout << massimo(x, y) << d << std::endl;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"massimo": ["a", "b"], "scambia": ["a", "b", "t"], "main": ["x", "y", "d"]},
+      "percorsi": ["*a", "*b"]}),
+
+    ("gia_disegnati", """#define DOPPIO(x) (2 * (x))
+int totale = 0;
+struct frazione {
+    int num, den;
+    frazione operator*(const frazione &altra) const { return {num * altra.num, den * altra.den}; }
+};
+void azzera(int *&p)
+{
+    p = nullptr;
+}
+int main()
+{
+    int n = 2, *p = &n;
+    switch (n) {
+    case 2:
+        totale += 2;
+    case 1:
+        totale += DOPPIO(1);
+        break;
+    default:
+        goto fine;
+    }
+    {
+        frazione a{1, 2}, b{3, 4};
+        frazione c = a * b;
+        std::cout << c.num << "/" << c.den << std::endl;
+    }
+fine:
+    std::cout << *p << std::endl;
+    azzera(p);
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"frazione::operator*": ["this", "altra"], "azzera": ["p"],
+                   "main": ["n", "p", "a", "b", "c"]},
+      "globali": ["totale"], "percorsi": ["*p"]}),
+
+    ("intestazione_accanto", """#include "accanto.h"
+int main()
+{
+    std::cout << doppio(2) << std::endl;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": []}, "note": ["accanto.h", "non si vede nella vista"],
+      "accanto.h": "inline int doppio(int x) { return 2 * x; }\n"}),
+]
+
+
+def controlla(nome, dati, attesi):
+    """Le differenze tra quel che il lettore ha detto e la tabella."""
+    errori = []
+    funzioni = {f["nome"]: [v["nome"] for v in f["variabili"]] for f in dati["funzioni"]}
+    for funzione, variabili in attesi.get("funzioni", {}).items():
+        if funzione not in funzioni:
+            errori.append(f"manca la funzione {funzione} (ci sono {sorted(funzioni)})")
+        elif funzioni[funzione] != variabili:
+            errori.append(f"{funzione}: variabili {funzioni[funzione]}, attese {variabili}")
+    globali = [g["nome"] for g in dati["globali"]]
+    if globali != attesi.get("globali", []):
+        errori.append(f"globali {globali}, attese {attesi.get('globali', [])}")
+    percorsi = [d["testo"] for d in dati["dereferenziazioni"]]
+    for p in attesi.get("percorsi", []):
+        if p not in percorsi:
+            errori.append(f"manca il percorso {p} (ci sono {percorsi})")
+    note = " ".join(n["testo"] for n in dati.get("note", []))
+    for pezzo in attesi.get("note", []):
+        if pezzo not in note:
+            errori.append(f"nessuna nota dice «{pezzo}» (note: «{note}»)")
+    if not attesi.get("note") and note:
+        errori.append(f"una nota che non ci dovrebbe essere: «{note}»")
+    tipi = {v["nome"]: v["tipo"] for f in dati["funzioni"] for v in f["variabili"]}
+    for variabile, tipo in attesi.get("tipi", {}).items():
+        if tipi.get(variabile) != tipo:
+            errori.append(f"{variabile}: tipo {tipi.get(variabile)!r}, atteso {tipo!r}")
+    # Niente della macchina che compila nella pagina degli studenti.
+    if os.sep + "lettore" + os.sep in json.dumps(dati):
+        errori.append("i dati per la pagina hanno un percorso della macchina")
+    return [f"{nome}: {e}" for e in errori]
+
+
+def un_caso(argomenti, caso):
+    nome, testo, attesi = caso
+    cartella = os.path.join(argomenti.cartella, "lettore", nome)
+    os.makedirs(cartella, exist_ok=True)
+    lezione = os.path.join(cartella, "lezione.cpp")
+    with open(lezione, "w", encoding="utf-8") as file:
+        file.write(INTESTAZIONE + testo)
+    for chiave, contenuto in attesi.items():
+        if chiave.endswith(".h"):
+            with open(os.path.join(cartella, chiave), "w", encoding="utf-8") as file:
+                file.write(contenuto)
+    src = os.path.join(argomenti.sorgenti, "src")
+    # Prima di tutto la lezione com'è: se non si compila, è la tabella a
+    # essere sbagliata.
+    originale = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only", "-I", src,
+                                lezione], capture_output=True, text=True, check=False)
+    if originale.returncode != 0:
+        return [f"{nome}: la lezione stessa non si compila:\n{originale.stderr}"]
+    copia = os.path.join(cartella, "annotata.cpp")
+    dati = os.path.join(cartella, "main.json")
+    letta = subprocess.run([sys.executable, os.path.join(argomenti.sorgenti, "cmake",
+                                                         "strumenta_lezione.py"),
+                            argomenti.compilatore, lezione, src, copia, dati],
+                           capture_output=True, text=True, check=False)
+    if letta.returncode != 0:
+        return [f"{nome}: il lettore si è fermato:\n{letta.stderr}"]
+    with open(dati, encoding="utf-8") as file:
+        errori = controlla(nome, json.load(file), attesi)
+    compilata = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only",
+                                "-Wall", "-Wextra", "-I", src, "-iquote", cartella, copia],
+                               capture_output=True, text=True, check=False)
+    if compilata.returncode != 0:
+        errori.append(f"{nome}: la copia annotata non si compila:\n{compilata.stderr}")
+    return errori
+
+
+def rete_di_sicurezza(argomenti):
+    """Un costrutto che il lettore non sa leggere (qui finto: il lettore si
+    ferma dentro la funzione rotta) non ferma la pagina: quella funzione si
+    compila com'era, le altre annotate, e una nota dice quale e perché."""
+    sys.path.insert(0, os.path.join(argomenti.sorgenti, "cmake"))
+    import strumenta_lezione as lettore
+    cartella = os.path.join(argomenti.cartella, "lettore", "rete")
+    os.makedirs(cartella, exist_ok=True)
+    lezione = os.path.join(cartella, "lezione.cpp")
+    with open(lezione, "w", encoding="utf-8") as file:
+        file.write(INTESTAZIONE + "int rotta(int *p)\n{\n    return *p + 1;\n}\n"
+                   "int main()\n{\n    int n = 1;\n    std::cout << rotta(&n) << std::endl;\n"
+                   "    comando_console(\"pause\");\n    return 0;\n}\n")
+    src = os.path.join(argomenti.sorgenti, "src")
+    copia, dati = os.path.join(cartella, "annotata.cpp"), os.path.join(cartella, "main.json")
+    originale = lettore.strumentatore.cerca
+
+    def cerca_che_si_ferma(self, nodo, percorsi=True):
+        if self.f is not None and self.f.nome == "rotta":
+            raise KeyError("offset")
+        return originale(self, nodo, percorsi)
+    lettore.strumentatore.cerca = cerca_che_si_ferma
+    argv = sys.argv
+    try:
+        sys.argv = ["strumenta_lezione.py", argomenti.compilatore, lezione, src, copia, dati]
+        lettore.main()
+    finally:
+        sys.argv = argv
+        lettore.strumentatore.cerca = originale
+    errori = []
+    with open(dati, encoding="utf-8") as file:
+        letti = json.load(file)
+    if [f["nome"] for f in letti["funzioni"]] != ["main"]:
+        errori.append(f"funzioni annotate {[f['nome'] for f in letti['funzioni']]}, attesa main")
+    note = " ".join(n["testo"] for n in letti["note"])
+    if "rotta" not in note or "non è disegnata" not in note:
+        errori.append(f"la nota non dice che rotta non è disegnata: «{note}»")
+    with open(copia, encoding="utf-8") as file:
+        testo = file.read()
+    corpo_rotta = testo[testo.index("int rotta"):testo.index("int main")]
+    if "puntatori_" in corpo_rotta:
+        errori.append(f"rotta è annotata a metà:\n{corpo_rotta}")
+    compilata = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only", "-I", src,
+                                copia], capture_output=True, text=True, check=False)
+    if compilata.returncode != 0:
+        errori.append(f"la copia annotata non si compila:\n{compilata.stderr}")
+    return [f"rete_di_sicurezza: {e}" for e in errori]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--compilatore", required=True)
+    parser.add_argument("--sorgenti", required=True)
+    parser.add_argument("--cartella", required=True)
+    parser.add_argument("casi", nargs="*", help="solo questi casi")
+    argomenti = parser.parse_args()
+    casi = [c for c in CASI if not argomenti.casi or c[0] in argomenti.casi]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as lavoratori:
+        risultati = list(lavoratori.map(lambda c: un_caso(argomenti, c), casi))
+    errori = [e for r in risultati for e in r]
+    if not argomenti.casi:
+        errori += rete_di_sicurezza(argomenti)
+    for e in errori:
+        print("ERRORE:", e)
+    print(f"{len(casi)} lezioni lette, {len(errori)} errori.")
+    sys.exit(1 if errori else 0)
+
+
+if __name__ == "__main__":
+    main()
