@@ -50,18 +50,107 @@ execute_process(COMMAND ${comando} RESULT_VARIABLE stato ERROR_VARIABLE errori)
 if(errori)
   message("${errori}")
 endif()
-if(NOT stato EQUAL 0)
-  # Il compilatore di GNU lo dice così: "ambiguates built-in declaration
-  # 'void* __builtin_alloca(...)'" (alloca è una macro della libreria di C).
-  string(REGEX MATCHALL "[^\n]*:[0-9]+:[0-9]+: [^\n]*ambiguates built-in declaration[^\n]*" scontri "${errori}")
-  foreach(scontro ${scontri})
-    string(REGEX MATCH "^(.*):([0-9]+):[0-9]+: .*__builtin_([A-Za-z0-9_]+)" trovato "${scontro}")
-    if(trovato)
-      message("${CMAKE_MATCH_1}:${CMAKE_MATCH_2}: la lezione dichiara una sua funzione "
-        "${CMAKE_MATCH_3}, ma ${CMAKE_MATCH_3} è già il nome di una funzione della libreria "
-        "di C, e il compilatore non le distingue. Rinominare la funzione della lezione, "
-        "per esempio in ${CMAKE_MATCH_3}_lezione, dove la si dichiara e dove la si chiama.")
+if(stato EQUAL 0 OR NOT COMPILATA IN_LIST comando)
+  if(stato EQUAL 0 AND ROTTA AND COMPILATA IN_LIST comando)
+    file(REMOVE ${ROTTA})
+  endif()
+  if(NOT stato EQUAL 0)
+    message(FATAL_ERROR "Non si compila: gli errori sono qui sopra.")
+  endif()
+  return()
+endif()
+
+# Il comando con un altro file al posto della lezione.
+function(compila_al_posto file risultato)
+  set(altro "")
+  foreach(parola ${comando})
+    if(parola STREQUAL COMPILATA)
+      list(APPEND altro ${file})
+    else()
+      list(APPEND altro "${parola}")
     endif()
   endforeach()
+  execute_process(COMMAND ${altro} RESULT_VARIABLE stato ERROR_VARIABLE errori_altro)
+  set(${risultato} ${stato} PARENT_SCOPE)
+  set(errori_altro "${errori_altro}" PARENT_SCOPE)
+endfunction()
+# I file di ripiego stanno nella cartella di build della lezione.
+if(ROTTA)
+  get_filename_component(cartella ${ROTTA} DIRECTORY)
+else()
+  get_filename_component(cartella ${COMPILATA} DIRECTORY)
+endif()
+
+# La pagina: se la copia annotata non si compila ma la lezione sì, la
+# pagina si fa con la lezione com'è, senza la vista, e lo dice.
+if(DATI AND NOT COMPILATA STREQUAL LEZIONE)
+  file(WRITE ${cartella}/senza_vista_di_riserva.cpp
+    "#include \"${LEZIONE}\"\n#include \"senza_vista.cpp\"\n")
+  compila_al_posto(${cartella}/senza_vista_di_riserva.cpp com_era)
+  if(com_era EQUAL 0)
+    string(REGEX MATCH "[^\n]*error: [^\n]*" primo "${errori}")
+    string(REPLACE "\\" "\\\\" primo "${primo}")
+    string(REPLACE "\"" "\\\"" primo "${primo}")
+    file(WRITE ${DATI} "{\"funzioni\": [], \"siti\": [], \"globali\": [], "
+      "\"dereferenziazioni\": [], \"note\": [{\"riga\": 0, \"testo\": \"la vista non è "
+      "disegnata per questa lezione: la sua copia annotata non si compila (${primo}); la lezione "
+      "gira com'è\"}]}\n")
+    message("${LEZIONE}: la pagina è fatta senza la vista accanto al terminale: la copia che "
+      "la annota non si compila (gli errori sono qui sopra), la lezione com'è sì.")
+    if(ROTTA)
+      file(REMOVE ${ROTTA})
+    endif()
+    return()
+  endif()
+endif()
+
+# Il compilatore di GNU lo dice così: "ambiguates built-in declaration
+# 'void* __builtin_alloca(...)'" (alloca è una macro della libreria di C).
+string(REGEX MATCHALL "[^\n]*:[0-9]+:[0-9]+: [^\n]*ambiguates built-in declaration[^\n]*" scontri "${errori}")
+set(spiegazione "")
+foreach(scontro ${scontri})
+  string(REGEX MATCH "^(.*):([0-9]+):[0-9]+: .*__builtin_([A-Za-z0-9_]+)" trovato "${scontro}")
+  if(trovato)
+    string(CONCAT spiegazione "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}: la lezione dichiara una sua funzione "
+      "${CMAKE_MATCH_3}, ma ${CMAKE_MATCH_3} è già il nome di una funzione della libreria "
+      "di C, e il compilatore non le distingue. Rinominare la funzione della lezione, "
+      "per esempio in ${CMAKE_MATCH_3}_lezione, dove la si dichiara e dove la si chiama.")
+    message("${spiegazione}")
+  endif()
+endforeach()
+if(NOT ROTTA)
   message(FATAL_ERROR "La lezione non si compila: gli errori sono qui sopra.")
 endif()
+
+# Una lezione rotta non ferma le altre: al suo posto si compila un
+# programma che dice che cosa non va; la build finisce le altre, poi fallisce
+# nominandola (cmake/controlla_lezioni.cmake).
+string(REGEX MATCH "([^\n]*):([0-9]+):[0-9]+: (fatal )?error: ([^\n]*)" primo "${errori}")
+if(primo)
+  set(dove "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+  set(detto "${CMAKE_MATCH_4}")
+else()
+  set(dove "${LEZIONE}")
+  string(REGEX MATCH "[^\n]*error[^\n]*" detto "${errori}")
+endif()
+set(riga "${dove}: la lezione non si compila. Il compilatore dice: ${detto}")
+if(spiegazione)
+  set(riga "${spiegazione} Il compilatore dice: ${detto}")
+endif()
+file(WRITE ${ROTTA} "${riga}\n")
+set(testo "${riga}")
+foreach(carattere "\\" "\"" "?")
+  string(REPLACE "${carattere}" "\\${carattere}" testo "${testo}")
+endforeach()
+set(sostituto "#include <cstdio>\n")
+if(DATI)
+  string(APPEND sostituto "#include \"senza_vista.cpp\"\n")
+endif()
+string(APPEND sostituto "int main()\n{\n    std::fputs(\"${testo}\\n\", stderr);\n    return 1;\n}\n")
+file(WRITE ${cartella}/lezione_rotta.cpp "${sostituto}")
+compila_al_posto(${cartella}/lezione_rotta.cpp sostituita)
+if(NOT sostituita EQUAL 0)
+  message("${errori_altro}")
+  message(FATAL_ERROR "${riga}")
+endif()
+message("${riga}")

@@ -12,13 +12,26 @@ endfunction()
 
 set(voci "")
 foreach(programma titolo_file IN ZIP_LISTS PROGRAMMI TITOLI)
-  file(READ ${titolo_file} titolo)
+  set(titolo ${programma})
+  if(EXISTS ${titolo_file})
+    file(READ ${titolo_file} titolo)
+  endif()
   per_html("${titolo}" titolo)
+  # Una lezione che non si compila: la sua pagina lo dice, e qui si vede
+  # perché.
+  get_filename_component(cartella ${titolo_file} DIRECTORY)
+  set(errore "")
+  if(EXISTS ${cartella}/rotta.txt)
+    file(READ ${cartella}/rotta.txt errore)
+    string(STRIP "${errore}" errore)
+    per_html("${errore}" errore)
+    set(errore " <span class=\"rotta\">${errore}</span>")
+  endif()
   string(APPEND voci "<li><a href=\"${programma}.html\">${titolo}</a>"
-    " <span class=\"file\">${programma}.html</span></li>\n")
+    " <span class=\"file\">${programma}.html</span>${errore}</li>\n")
 endforeach()
 per_html("${UNITA}" unita)
-file(WRITE ${INDICE} "<!DOCTYPE html>
+set(nuovo "<!DOCTYPE html>
 <html lang=\"it\">
 <head>
 <meta charset=\"utf-8\">
@@ -30,6 +43,7 @@ main { max-width: 50em; margin: 0 auto; padding: 1em; font-size: 1.25em; }
 h1 { font-size: 1.3em; }
 li { margin: 0.8em 0; }
 a { color: #8cc8ff; }
+.rotta { display: block; color: #ffb0b0; font-family: monospace; font-size: 0.8em; white-space: pre-wrap; }
 .file { display: block; font-size: 0.75em; color: #c0c0c0; font-family: monospace; }
 @media print { html, body { background: white; color: black; } a { color: black; } }
 </style>
@@ -44,3 +58,11 @@ ${voci}</ol>
 </body>
 </html>
 ")
+# Riscritto solo se cambia: chi lo guarda non vede una data nuova per nulla.
+set(vecchio "")
+if(EXISTS ${INDICE})
+  file(READ ${INDICE} vecchio)
+endif()
+if(NOT vecchio STREQUAL nuovo)
+  file(WRITE ${INDICE} "${nuovo}")
+endif()

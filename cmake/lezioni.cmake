@@ -39,14 +39,7 @@ function(lezione_del_corso programma sorgente bersaglio)
     # Nessuna variabile registrata: la tabella della vista è vuota.
     file(WRITE ${cartella}/main.json
       "{\"funzioni\": [], \"siti\": [], \"globali\": [], \"dereferenziazioni\": []}\n")
-    file(WRITE ${cartella}/senza_vista.cpp "#include \"registro_web.h\"\n"
-      "unsigned puntatori_siti[1];\nextern const unsigned puntatori_quanti_siti = 0;\n"
-      "unsigned puntatori_vie[2];\nextern const unsigned puntatori_quante_vie = 0;\n"
-      "puntatori_globale puntatori_globali[] = {{nullptr, nullptr}};\n"
-      "extern const unsigned puntatori_quante_globali = 0;\n"
-      "const puntatori_funzione_nota puntatori_funzioni_note[] = {{0, \"\"}};\n"
-      "extern const unsigned puntatori_quante_funzioni_note = 0;\n")
-    set(lezione_sorgente ${sorgente} ${cartella}/senza_vista.cpp)
+    set(lezione_sorgente ${sorgente} ${PROJECT_SOURCE_DIR}/src/senza_vista.cpp)
   elseif(EMSCRIPTEN)
     # Nella pagina gira una copia che annota le righe eseguite e le
     # variabili, per la vista accanto al terminale.
@@ -66,8 +59,17 @@ function(lezione_del_corso programma sorgente bersaglio)
   # La lezione si compila attraverso uno script che prima la controlla (il
   # testo in UTF-8) e, se il compilatore la rifiuta per un nome della
   # libreria di C, lo dice con parole da insegnante.
+  # Una lezione che non si compila lascia un segno (rotta.txt) e al suo
+  # posto un programma che lo dice: le altre si compilano lo stesso.
+  set(lanciatore ${CMAKE_COMMAND} -DLEZIONE=${sorgente} -DCOMPILATA=${lezione_sorgente}
+    -DROTTA=${cartella}/rotta.txt)
+  if(EMSCRIPTEN AND PUNTATORI_VISTA)
+    list(APPEND lanciatore -DDATI=${cartella}/main.json)
+  endif()
+  file(MAKE_DIRECTORY ${cartella})
+  set_property(GLOBAL APPEND PROPERTY PUNTATORI_ROTTE ${cartella}/rotta.txt)
   set_target_properties(${bersaglio} PROPERTIES CXX_COMPILER_LAUNCHER
-    "${CMAKE_COMMAND};-DLEZIONE=${sorgente};-DCOMPILATA=${lezione_sorgente};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake;--")
+    "${lanciatore};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake;--")
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     set_property(TARGET ${bersaglio} APPEND PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
@@ -176,6 +178,17 @@ list(SORT altre_lezioni)
 set(programmi_visti puntatori)
 foreach(sorgente ${altre_lezioni})
   programma_della_lezione(${sorgente} programma)
+  # Un file senza main (funzioni da usare in una lezione) non è una
+  # lezione: lo si dice, e le altre si compilano lo stesso.
+  set(segno ${CMAKE_BINARY_DIR}/lezioni/${programma}/rotta.txt)
+  file(READ ${sorgente} testo)
+  if(NOT testo MATCHES "(^|[^A-Za-z0-9_])(main|_tmain|wmain)[ \t\r\n]*\\(")
+    file(WRITE ${segno} "${sorgente}:1: non è una lezione: non ha una funzione main. Una "
+      "lezione è un file .cpp solo, col suo main; le funzioni da usare in una lezione vanno "
+      "nella lezione stessa o in un'intestazione .h accanto (#include \"nome.h\").\n")
+    set_property(GLOBAL APPEND PROPERTY PUNTATORI_ROTTE ${segno})
+    continue()
+  endif()
   if(programma IN_LIST programmi_visti)
     message(FATAL_ERROR "${sorgente}: un'altra lezione dà già il programma ${programma}. "
       "Rinominare uno dei due file.")
@@ -185,9 +198,45 @@ foreach(sorgente ${altre_lezioni})
   lezione_del_corso(${programma} ${sorgente} ${bersaglio})
 endforeach()
 get_property(PUNTATORI_PROGRAMMI GLOBAL PROPERTY PUNTATORI_PROGRAMMI)
+get_property(rotte GLOBAL PROPERTY PUNTATORI_ROTTE)
+
+# Una lezione tolta dalla cartella non lascia dietro di sé programma,
+# pagina o segno.
+file(GLOB rimasti LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/lezioni/puntatori-*
+  ${CMAKE_BINARY_DIR}/puntatori-*.html ${CMAKE_BINARY_DIR}/puntatori-*.js
+  ${CMAKE_BINARY_DIR}/puntatori-*.exe ${CMAKE_BINARY_DIR}/puntatori-*)
+foreach(rimasto ${rimasti})
+  get_filename_component(nome ${rimasto} NAME)
+  string(REGEX REPLACE "\\.(html|js|exe|wasm)$" "" nome "${nome}")
+  set(segno ${CMAKE_BINARY_DIR}/lezioni/${nome}/rotta.txt)
+  if(NOT nome IN_LIST PUNTATORI_PROGRAMMI AND NOT segno IN_LIST rotte)
+    file(REMOVE_RECURSE ${rimasto})
+  endif()
+endforeach()
+
+# Alla fine di ogni build: le lezioni che non si compilano, per nome (e,
+# per la pagina, l'indice che le elenca con le altre).
+set(indice_opzioni "")
+if(EMSCRIPTEN)
+  get_property(titoli GLOBAL PROPERTY PUNTATORI_TITOLI)
+  set(indice_opzioni "-DPROGRAMMI=${PUNTATORI_PROGRAMMI}" "-DTITOLI=${titoli}"
+    -DINDICE=${CMAKE_BINARY_DIR}/indice.html "-DUNITA=${PROJECT_DESCRIPTION}")
+endif()
+add_custom_target(lezioni_compilate ALL
+  COMMAND ${CMAKE_COMMAND} "-DROTTE=${rotte}" ${indice_opzioni}
+    -P ${PROJECT_SOURCE_DIR}/cmake/controlla_lezioni.cmake
+  COMMENT "Controllo che ogni lezione si compili"
+  VERBATIM)
+add_dependencies(lezioni_compilate ${PUNTATORI_PROGRAMMI})
+# I pacchetti no, con una lezione rotta.
+install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DROTTE=${rotte}\" -P \"${PROJECT_SOURCE_DIR}/cmake/controlla_lezioni.cmake\" RESULT_VARIABLE stato)
+if(NOT stato EQUAL 0)
+  message(FATAL_ERROR \"Nessun pacchetto con una lezione che non si compila.\")
+endif()")
 
 if(EMSCRIPTEN)
-  indice_delle_lezioni()
+  get_property(pagine GLOBAL PROPERTY PUNTATORI_PAGINE)
+  add_dependencies(lezioni_compilate ${pagine})
 elseif(WIN32)
   get_property(copiati GLOBAL PROPERTY PUNTATORI_SORGENTI_COPIATI)
   add_custom_target(sorgente ALL DEPENDS ${copiati})

@@ -757,9 +757,10 @@ def albero(compilatore, lezione, include, sorgente, cartella):
     # Un errore nella lezione: il compilatore lo dice con il file, la riga e
     # la colonna dell'insegnante; qui non c'è altro da aggiungere.
     lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-Xclang", "-ast-dump=json",
-                              lezione], check=False, stdout=subprocess.PIPE)
+                              lezione], check=False, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
     if lettura.returncode != 0:
-        sys.exit(f"{lezione}: la lezione non si compila (gli errori sono qui sopra).")
+        return None
     tutte = json.loads(lettura.stdout)["inner"]
     # Nel file intero: solo quel che sta nella lezione (il nome del file
     # compare dove cambia, nell'ordine in cui si legge).
@@ -786,7 +787,12 @@ def main():
     dichiarazioni = albero(compilatore, lezione, include, sorgente,
                            os.path.dirname(os.path.abspath(copia)))
     s = strumentatore(sorgente)
-    s.dichiarazioni(dichiarazioni)
+    if dichiarazioni is None:
+        # Non si compila: la copia è la lezione com'è, e il compilatore ne
+        # dirà gli errori con le righe dell'insegnante.
+        print(f"{lezione}: la lezione non si compila; la vista non la legge.", file=sys.stderr)
+        scrivi(s, lezione, copia, dati)
+        return
     # Un'intestazione dell'insegnante accanto alla lezione si legge
     # precompilata: le sue funzioni girano, ma la vista non le vede.
     accanto = os.path.dirname(os.path.abspath(lezione))
@@ -798,6 +804,10 @@ def main():
                            "il codice del file della lezione"})
     if not any(f.nome == "main" for f in s.funzioni):
         sys.exit(f"{lezione}: la lezione non ha una funzione main.")
+    scrivi(s, lezione, copia, dati)
+
+
+def scrivi(s, lezione, copia, dati):
     nome = os.path.abspath(lezione).replace("\\", "\\\\").replace('"', '\\"')
     with open(copia, "wb") as file:
         file.write(b'#include "registro_web.h"\n#line 1 "' + nome.encode("utf-8") + b'"\n')

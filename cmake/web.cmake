@@ -106,20 +106,3 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   set_property(GLOBAL APPEND PROPERTY PUNTATORI_TITOLI ${cartella}/titolo.txt)
   set_property(GLOBAL APPEND PROPERTY PUNTATORI_PAGINE ${bersaglio_pagina})
 endfunction()
-
-# L'indice: le pagine dell'unità, ognuna col suo titolo.
-function(indice_delle_lezioni)
-  get_property(titoli GLOBAL PROPERTY PUNTATORI_TITOLI)
-  get_property(programmi GLOBAL PROPERTY PUNTATORI_PROGRAMMI)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/indice.html
-    COMMAND ${CMAKE_COMMAND} "-DPROGRAMMI=${programmi}" "-DTITOLI=${titoli}"
-      -DINDICE=${CMAKE_BINARY_DIR}/indice.html -DUNITA=${PROJECT_DESCRIPTION}
-      -P ${PROJECT_SOURCE_DIR}/cmake/componi_indice.cmake
-    DEPENDS ${titoli} ${PROJECT_SOURCE_DIR}/cmake/componi_indice.cmake
-    COMMENT "Compongo l'indice delle lezioni"
-    VERBATIM)
-  # Dopo le pagine: i titoli sono già letti, e non si leggono due volte.
-  get_property(pagine GLOBAL PROPERTY PUNTATORI_PAGINE)
-  add_custom_target(indice ALL DEPENDS ${CMAKE_BINARY_DIR}/indice.html)
-  add_dependencies(indice ${pagine})
-endfunction()
