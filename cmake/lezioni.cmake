@@ -216,15 +216,18 @@ endforeach()
 
 # Alla fine di ogni build: le lezioni che non si compilano, per nome (e,
 # per la pagina, l'indice che le elenca con le altre).
-set(indice_opzioni "")
+# Le liste dentro un argomento restano intere: ; come espressione.
+string(REPLACE ";" "$<SEMICOLON>" lista_rotte "${rotte}")
+set(controllo ${CMAKE_COMMAND} "-DROTTE=${lista_rotte}")
 if(EMSCRIPTEN)
   get_property(titoli GLOBAL PROPERTY PUNTATORI_TITOLI)
-  set(indice_opzioni "-DPROGRAMMI=${PUNTATORI_PROGRAMMI}" "-DTITOLI=${titoli}"
+  string(REPLACE ";" "$<SEMICOLON>" lista_titoli "${titoli}")
+  string(REPLACE ";" "$<SEMICOLON>" lista_programmi "${PUNTATORI_PROGRAMMI}")
+  list(APPEND controllo "-DPROGRAMMI=${lista_programmi}" "-DTITOLI=${lista_titoli}"
     -DINDICE=${CMAKE_BINARY_DIR}/indice.html "-DUNITA=${PROJECT_DESCRIPTION}")
 endif()
 add_custom_target(lezioni_compilate ALL
-  COMMAND ${CMAKE_COMMAND} "-DROTTE=${rotte}" ${indice_opzioni}
-    -P ${PROJECT_SOURCE_DIR}/cmake/controlla_lezioni.cmake
+  COMMAND ${controllo} -P ${PROJECT_SOURCE_DIR}/cmake/controlla_lezioni.cmake
   COMMENT "Controllo che ogni lezione si compili"
   VERBATIM)
 add_dependencies(lezioni_compilate ${PUNTATORI_PROGRAMMI})

@@ -793,6 +793,7 @@ def main():
         print(f"{lezione}: la lezione non si compila; la vista non la legge.", file=sys.stderr)
         scrivi(s, lezione, copia, dati)
         return
+    s.dichiarazioni(dichiarazioni)
     # Un'intestazione dell'insegnante accanto alla lezione si legge
     # precompilata: le sue funzioni girano, ma la vista non le vede.
     accanto = os.path.dirname(os.path.abspath(lezione))
