@@ -57,7 +57,37 @@ function frecce(m) {
 
 const NON_VISTO = "un indirizzo non ancora visto";
 
+// Una lezione con una static di una funzione (conta) fra le globali.
+function con_static(l) {
+  l.globali = [{ nome: "chiamate", tipo: "int", di: "conta", riga: 12 }];
+  return l;
+}
+
 const casi = [
+  {
+    nome: "una static prima della sua prima chiamata non è ancora nata",
+    lezione: con_static(lezione([{ nome: "p", tipo: "int *" }])),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4")] }], [[0x1000, 0]],
+               { globali: [{ indirizzo: 0, descrizione: "" }] }),
+    contenuti: { "chiamate (static in conta)": "non ancora nata (riga 12)", p: "0 (puntatore nullo)" },
+    frecce: [],
+  },
+  {
+    nome: "una static dopo il ritorno della sua funzione: viva, e un puntatore la raggiunge",
+    lezione: con_static(lezione([{ nome: "p", tipo: "int *" }])),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4")] }],
+               [[0x1000, 0x400], [0x400, 3]], { globali: [{ indirizzo: 0x400, descrizione: "i4" }] }),
+    contenuti: { "chiamate (static in conta)": "3", p: NON_VISTO + " (l'indirizzo di chiamate (static in conta))" },
+    frecce: ["p>chiamate (static in conta)"],
+  },
+  {
+    nome: "un void * punta al suo oggetto, senza leggerlo",
+    lezione: lezione([{ nome: "x" }, { nome: "pv", tipo: "void *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "i4"), posto(0x1004, "p?0")] }],
+               [[0x1000, 4], [0x1004, 0x1000]]),
+    contenuti: { x: "4", pv: NON_VISTO + " (l'indirizzo di x)" },
+    frecce: ["pv>x"],
+  },
   {
     nome: "due x con un nome solo: la freccia va a quella del suo indirizzo",
     lezione: lezione([{ nome: "x", riga: 2, fine: 20, dopo: 20, entro: 200 },
