@@ -39,6 +39,53 @@ grep -q "nomi.cpp:8: la lezione dichiara una sua funzione alloca, ma alloca è g
     sbagliate-unite.txt || { cat sbagliate.txt; fallito "il nome alloca non ha parole chiare"; }
 grep -q "per esempio in alloca_lezione" sbagliate-unite.txt || fallito "non dice come rinominare alloca"
 
+echo "== Una lezione rotta non nasconde le altre"
+# Accanto a una lezione buona: una che non si compila, una in Latin-1 e un
+# file di funzioni senza main. La buona ha il suo programma e la sua
+# pagina, l'indice le elenca tutte con l'errore di ognuna, la build
+# fallisce nominandole, e i pacchetti non si fanno.
+rm -rf rotte && mkdir rotte
+cp tests/unita/scambio.cpp tests/sbagliate/latino.cpp rotte/
+printf '#include "console.h"\nint main()\n{\n    int *p = 5;\n    return *p;\n}\n' > rotte/rotta.cpp
+printf 'int doppio(int x)\n{\n    return 2 * x;\n}\n' > rotte/aiuto.cpp
+if cmake -S . -B build-rotte -DBUILD_TESTING=OFF -DPUNTATORI_CARTELLA_LEZIONI="$PWD/rotte" \
+    > /dev/null && cmake --build build-rotte -j2 > rotte.txt 2>&1; then
+    fallito "una build con lezioni rotte riesce"
+fi
+build-rotte/puntatori-scambio < /dev/null | grep -q "x = 2, y = 1" ||
+    { cat rotte.txt; fallito "accanto a una lezione rotta, la buona non ha il suo programma"; }
+tr -s ' \n' ' ' < rotte.txt > rotte-unite.txt
+for atteso in "rotta.cpp:4: la lezione non si compila. Il compilatore dice: invalid conversion" \
+    "latino.cpp:10: la lezione non è scritta in UTF-8" \
+    "aiuto.cpp:1: non è una lezione: non ha una funzione main"; do
+    grep -q "Queste lezioni non si compilano.*$atteso" rotte-unite.txt ||
+        { cat rotte.txt; fallito "la build non nomina: $atteso"; }
+done
+if build-rotte/puntatori-rotta < /dev/null 2> rotta-detto.txt; then
+    fallito "il programma di una lezione rotta finisce bene"
+fi
+grep -q "rotta.cpp:4: la lezione non si compila" rotta-detto.txt ||
+    fallito "il programma di una lezione rotta non dice perché"
+if cmake --build build-rotte --target pacchetto > /dev/null 2>&1; then
+    fallito "il .deb si fa con una lezione rotta"
+fi
+emcmake cmake -S . -B build-rotte-web -DBUILD_TESTING=OFF -DPUNTATORI_ANTEPRIMA=ON \
+    -DPUNTATORI_CARTELLA_LEZIONI="$PWD/rotte" > /dev/null
+if cmake --build build-rotte-web -j2 > rotte-web.txt 2>&1; then
+    fallito "la build delle pagine con lezioni rotte riesce"
+fi
+[ -s build-rotte-web/puntatori-scambio.html ] ||
+    { cat rotte-web.txt; fallito "accanto a una lezione rotta, la buona non ha la sua pagina"; }
+grep -q 'href="puntatori-scambio.html"' build-rotte-web/indice.html ||
+    fallito "l'indice non porta alla lezione buona"
+grep -q 'href="puntatori-rotta.html".*class="rotta">[^<]*rotta.cpp:4: la lezione non si compila' \
+    build-rotte-web/indice.html || fallito "l'indice non dice perché rotta.cpp non si compila"
+# Tolta dalla cartella, una lezione non lascia né pagina né voce.
+rm rotte/rotta.cpp rotte/latino.cpp rotte/aiuto.cpp
+cmake --build build-rotte-web -j2 > rotte-web.txt 2>&1 || { cat rotte-web.txt; fallito "senza le lezioni rotte la build fallisce"; }
+[ ! -e build-rotte-web/puntatori-rotta.html ] || fallito "la pagina di una lezione tolta è rimasta"
+! grep -q 'puntatori-rotta' build-rotte-web/indice.html || fallito "l'indice ha una lezione tolta"
+
 echo "== Il .deb"
 cmake --build build --target pacchetto > /dev/null
 deb="$PWD/build/puntatori_${versione}_amd64.deb"
