@@ -298,23 +298,30 @@ def strumenti_webdriver(browser):
 
 
 def errori_di_compilazione(sorgenti):
-    """Una lezione con un errore di sintassi alla riga 5: la copia per la
-    pagina non si fa, e si legge l'errore del compilatore, non un
-    traceback."""
+    """Una lezione con un errore di sintassi alla riga 5: il lettore non si
+    ferma (niente traceback), e la copia per la pagina, compilata, dà
+    l'errore del compilatore con la riga dell'insegnante."""
     with tempfile.TemporaryDirectory() as cartella:
         rotta = os.path.join(cartella, "rotta.cpp")
         with open(rotta, "w", encoding="utf-8") as file:
             file.write("#include <iostream>\n\nint main()\n{\n"
                        "    int x = 5\n    std::cout << x;\n}\n")
-        risultato = subprocess.run(
+        copia = os.path.join(cartella, "copia.cpp")
+        letta = subprocess.run(
             [sys.executable, os.path.join(sorgenti, "cmake", "strumenta_lezione.py"), "em++",
-             rotta, os.path.join(sorgenti, "src"), os.path.join(cartella, "copia.cpp"),
-             os.path.join(cartella, "dati.json")],
+             rotta, os.path.join(sorgenti, "src"), copia, os.path.join(cartella, "dati.json")],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
-    testo = risultato.stdout.decode("utf-8", "replace")
+        compilata = subprocess.run(["em++", "-std=c++17", "-fsyntax-only", "-I",
+                                    os.path.join(sorgenti, "src"), copia],
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
+    testo = letta.stdout.decode("utf-8", "replace")
+    detto = compilata.stdout.decode("utf-8", "replace")
     errori = []
-    if risultato.returncode == 0 or "rotta.cpp:5:14: error" not in testo or "Traceback" in testo:
-        errori.append(f"una lezione rotta (stato {risultato.returncode}):\n{testo}")
+    if letta.returncode != 0 or "Traceback" in testo:
+        errori.append(f"il lettore si ferma su una lezione rotta (stato {letta.returncode}):\n"
+                      f"{testo}")
+    if compilata.returncode == 0 or "rotta.cpp:5:14: error" not in detto:
+        errori.append(f"la copia di una lezione rotta (stato {compilata.returncode}):\n{detto}")
     return errori
 
 
