@@ -353,7 +353,7 @@ class strumentatore:
             for parte in nodo.get("inner", []):
                 self.indirizzi_presi(parte)
             return
-        if percorsi and tipo in ("UnaryOperator", "ArraySubscriptExpr"):
+        if percorsi and tipo in ("UnaryOperator", "ArraySubscriptExpr", "MemberExpr"):
             d = self.dereferenziazione(nodo)
             if d:
                 self.dereferenziazioni.append(d)
@@ -418,8 +418,11 @@ class strumentatore:
         # *p e p->campo con p nullo li ferma il controllo del compilatore;
         # p[i] no: l'indirizzo letto non è zero.
         nullo_altrove = "false" if tipo == "ArraySubscriptExpr" else "true"
-        via = self.via_di.get(nodo.get("id"), -1)
-        self.avvolgi(puntatore, f"puntatori_controlla<{via}>(", f", {riga}, {nullo_altrove})")
+        via, variabile = self.via_di.get(nodo.get("id"), (-1, None))
+        # La prima via di un percorso annota anche dove sta la sua variabile.
+        dove = f", __builtin_addressof({variabile})" if variabile else ""
+        self.avvolgi(puntatore, f"puntatori_controlla<{via}>(",
+                     f", {riga}, {nullo_altrove}{dove})")
 
     def heap(self, nodo):
         """new, delete, malloc e free della lezione: la pagina sa dove sta
@@ -472,41 +475,68 @@ class strumentatore:
         self.avvolgi(flusso, "puntatori_leggendo(", f", {parola})")
 
     def dereferenziazione(self, nodo):
-        """*...*nome oppure nome[numero]: la variabile e il cammino; ogni
-        passo annota l'indirizzo che ha seguito mentre gira."""
-        passi = []
-        n = nodo
-        while n.get("kind") in ("UnaryOperator", "ImplicitCastExpr", "ParenExpr"):
-            if n["kind"] == "UnaryOperator":
-                if n.get("opcode") != "*":
-                    return None
-                passi.append(n)
-            n = n["inner"][0]
-        indice = None
-        if not passi and n.get("kind") == "ArraySubscriptExpr":
-            base, posto = (senza_involucri(x) for x in n["inner"])
-            if posto.get("kind") != "IntegerLiteral":
-                return None
-            indice = int(posto["value"])
-            passi.append(n)
-            n = base
-        if n.get("kind") != "DeclRefExpr" or not passi:
+        """Un percorso da una variabile: *p, **pp, v[2], p->campo,
+        a->b->c, *tre[1]. La variabile e i passi, dal primo: "via" segue un
+        puntatore (l'indirizzo seguito si annota mentre gira), "indice" un
+        elemento di un array, "campo" un campo di una struct."""
+        trovato = self.passi_di(nodo)
+        if not trovato:
             return None
-        dichiarata = n.get("referencedDecl", {})
-        if dichiarata.get("id") not in self.f.id_posti:
+        variabile, passi = trovato
+        if not any("via" in p or "indice" in p for p in passi):
             return None
-        # Il passo più dentro è il primo: *p, poi **p.
+        # Le vie si numerano solo per un percorso intero: la prima annota
+        # anche dove sta la variabile, così si sa in quale chiamata girava.
         vie = []
-        if not (indice is not None and "[" in n.get("type", {}).get("qualType", "")):
-            for passo in reversed(passi):
-                self.via_di[passo["id"]] = self.vie
+        for p in passi:
+            if "via" in p:
+                nodo_via = p.pop("via")
+                self.via_di[nodo_via["id"]] = (self.vie, variabile["name"] if not vie else None)
+                p["via"] = self.vie
                 vie.append(self.vie)
                 self.vie += 1
         inizio = self.inizio(nodo)
         return {"riga": self.riga(inizio), "testo": self.testo(nodo),
-                "funzione": self.f.numero, "posto": self.f.id_posti[dichiarata["id"]],
-                "stelle": 0 if indice is not None else len(passi), "indice": indice,
-                "vie": vie}
+                "funzione": self.f.numero, "posto": self.f.id_posti[variabile["id"]],
+                "passi": passi, "vie": vie}
+
+    def passi_di(self, nodo):
+        """La variabile e i passi di un'espressione, o None se non è un
+        percorso (una chiamata, un indice che non è un numero, ...)."""
+        n = nodo
+        while n.get("kind") in ("ImplicitCastExpr", "ParenExpr") and n.get("inner"):
+            n = n["inner"][0]
+        tipo = n.get("kind")
+        if tipo == "DeclRefExpr":
+            dichiarata = n.get("referencedDecl", {})
+            if dichiarata.get("id") not in self.f.id_posti:
+                return None
+            return dichiarata, []
+        if tipo == "UnaryOperator" and n.get("opcode") == "*":
+            sotto = self.passi_di(n["inner"][0])
+            return sotto and (sotto[0], sotto[1] + [{"via": n}])
+        if tipo == "ArraySubscriptExpr" and len(n.get("inner", [])) == 2:
+            base, posto = n["inner"]
+            posto = senza_involucri(posto)
+            if posto.get("kind") != "IntegerLiteral":
+                return None
+            sotto = self.passi_di(base)
+            if not sotto:
+                return None
+            indice = int(posto["value"])
+            # Un array: il suo elemento; un puntatore: l'elemento dove porta.
+            if base.get("castKind") == "ArrayToPointerDecay":
+                return sotto[0], sotto[1] + [{"indice": indice}]
+            return sotto[0], sotto[1] + [{"via": n, "piu": indice}]
+        if tipo == "MemberExpr" and n.get("name") and n.get("inner"):
+            if "bound member function" in n.get("type", {}).get("qualType", ""):
+                return None
+            sotto = self.passi_di(n["inner"][0])
+            if not sotto:
+                return None
+            campo = {"campo": n["name"]}
+            return sotto[0], sotto[1] + ([{"via": n}, campo] if n.get("isArrow") else [campo])
+        return None
 
     # Le struct, le funzioni, le globali.
 
@@ -674,7 +704,7 @@ class strumentatore:
             '{0, ""}'
         return (f"\nunsigned puntatori_siti[{max(len(self.siti), 1)}];\n"
                 f"extern const unsigned puntatori_quanti_siti = {len(self.siti)};\n"
-                f"unsigned puntatori_vie[{max(self.vie, 1) * 2}];\n"
+                f"unsigned puntatori_vie[{max(self.vie, 1) * 3}];\n"
                 f"extern const unsigned puntatori_quante_vie = {self.vie};\n"
                 f"puntatori_globale puntatori_globali[] = {{{g}}};\n"
                 f"extern const unsigned puntatori_quante_globali = {len(self.globali)};\n"

@@ -354,7 +354,7 @@ void fotografia_adesso()
                                c->primo[i].scritta});
     }
     numero_di(puntatori_quante_vie);
-    f.insert(f.end(), puntatori_vie, puntatori_vie + 2 * puntatori_quante_vie);
+    f.insert(f.end(), puntatori_vie, puntatori_vie + 3 * puntatori_quante_vie);
     numero_di(puntatori_quante_globali);
     for (unsigned i = 0; i < puntatori_quante_globali; i++)
         f.insert(f.end(), {numero(puntatori_globali[i].indirizzo), descrizione_globale(i)});

@@ -104,14 +104,18 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept;
 // con la pausa dopo la quale l'ha seguito; -1 nessuno.
 extern unsigned puntatori_vie[];
 extern const unsigned puntatori_quante_vie;
+// variabile: per la prima via di un percorso, dove sta la variabile da cui
+// parte (in una ricorsione dice quale chiamata l'ha seguito).
 template <int via, typename T>
-[[gnu::always_inline]] inline T *puntatori_controlla(T *puntatore, int riga,
-                                                     bool nullo_altrove) noexcept
+[[gnu::always_inline]] inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove,
+                                                     const void *variabile = nullptr) noexcept
 {
     const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
     if constexpr (via >= 0) {
-        puntatori_vie[2 * via] = puntatori_pausa_dopo;
-        puntatori_vie[2 * via + 1] = static_cast<std::uint32_t>(indirizzo);
+        puntatori_vie[3 * via] = puntatori_pausa_dopo;
+        puntatori_vie[3 * via + 1] = static_cast<std::uint32_t>(indirizzo);
+        puntatori_vie[3 * via + 2] =
+            static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(variabile));
     }
     if (indirizzo < 1024u && !(indirizzo == 0 && nullo_altrove))
         puntatori_guasto(1, riga);

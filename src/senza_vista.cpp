@@ -5,7 +5,7 @@
 
 unsigned puntatori_siti[1];
 extern const unsigned puntatori_quanti_siti = 0;
-unsigned puntatori_vie[2];
+unsigned puntatori_vie[3];
 extern const unsigned puntatori_quante_vie = 0;
 puntatori_globale puntatori_globali[] = {{nullptr, nullptr}};
 extern const unsigned puntatori_quante_globali = 0;

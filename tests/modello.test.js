@@ -225,12 +225,12 @@ test("il modello di una fotografia", async function (t) {
 test("un percorso dice l'indirizzo seguito quando la sua riga girava", function () {
   // *p = 10 alla riga 3 con p → a; poi p = &b: il percorso resta su a.
   const l = lezione([{ nome: "a" }, { nome: "b" }, { nome: "p", tipo: "int *" }],
-                    [], [{ riga: 3, testo: "*p", funzione: 0, posto: 2, stelle: 1, indice: null,
+                    [], [{ riga: 3, testo: "*p", funzione: 0, posto: 2, passi: [{ via: 0 }],
                            vie: [0] }]);
   const f = foto([{ funzione: 0, sito: 5, posti: [posto(0x1000, "i4"), posto(0x1004, "i4"),
                                                     posto(0x1008, "pi4")] }],
                  [[0x1000, 10], [0x1004, 2], [0x1008, 0x1004]],
-                 { siti: [3, 4, 5], vie: [{ pausa: 2, indirizzo: 0x1000 }] });
+                 { siti: [3, 4, 5], vie: [{ pausa: 2, indirizzo: 0x1000, variabile: 0x1008 }] });
   const m = modello(l, f, new Set());
   assert.deepStrictEqual(m.cammini, ["*p: p \u2192 a = 10"]);
   // La via annotata prima della pausa precedente non è di questa schermata.
@@ -244,4 +244,48 @@ test("un indirizzo si vede solo dopo che il terminale l'ha scritto", function ()
                  [[0x1004, 0x1000]]);
   assert.strictEqual(contenuti(modello(l, f, new Set())).p, NON_VISTO + " (l'indirizzo di x)");
   assert.strictEqual(contenuti(modello(l, f, new Set(["0x1000"]))).p, "0x1000 (l'indirizzo di x)");
+});
+
+test("i percorsi per -> e per un array di puntatori, nella chiamata che li ha seguiti", function () {
+  // struttura numero 0: alunno { int voto; alunno *compagno; }
+  const strutture = [{ nome: "alunno", dimensione: 8,
+                       campi: [{ nome: "voto", posizione: 0, descrizione: "i4" },
+                               { nome: "compagno", posizione: 4, descrizione: "ps0" }] }];
+  const percorsi = [
+    { riga: 3, testo: "bruno->compagno->voto", funzione: 0, posto: 2, vie: [0, 1],
+      passi: [{ via: 0 }, { campo: "compagno" }, { via: 1 }, { campo: "voto" }] },
+    { riga: 4, testo: "*tre[1]", funzione: 0, posto: 3, vie: [2],
+      passi: [{ indice: 1 }, { via: 2 }] },
+  ];
+  const l = lezione([{ nome: "anna", tipo: "alunno" }, { nome: "carla", tipo: "alunno" },
+                     { nome: "bruno", tipo: "alunno *" }, { nome: "tre", tipo: "int *[2]" }],
+                    [], percorsi);
+  const f = foto([{ funzione: 0, sito: 5,
+                    posti: [posto(0x1000, "s0"), posto(0x1008, "s0"), posto(0x1010, "ps0"),
+                            posto(0x1014, "a2,pi4")] }],
+                 [[0x1000, 6], [0x1004, 0x1008], [0x1008, 8], [0x100c, 0], [0x1010, 0x1000],
+                  [0x1014, 0x1000], [0x1018, 0x1008]],
+                 { siti: [3, 4, 5], strutture: strutture,
+                   vie: [{ pausa: 2, indirizzo: 0x1000, variabile: 0x1010 },
+                         { pausa: 2, indirizzo: 0x1008, variabile: 0 },
+                         { pausa: 2, indirizzo: 0x1008, variabile: 0x1014 }] });
+  assert.deepStrictEqual(modello(l, f, new Set()).cammini.sort(), [
+    "*tre[1]: tre[1] \u2192 carla.voto = 8",
+    "bruno->compagno->voto: bruno \u2192 anna.compagno \u2192 carla.voto = 8",
+  ].sort());
+});
+
+test("in una ricorsione il percorso è della chiamata che l'ha seguito, non dell'ultima", function () {
+  // somma(v, n) chiama somma(v + 1, n - 1): *v alla riga 3 l'ha seguito la
+  // prima chiamata (la sua v sta a 0x1010), non la seconda (a 0x1020).
+  const l = lezione([{ nome: "a", tipo: "int [2]" }],
+                    [{ nome: "v", tipo: "int *" }],
+                    [{ riga: 3, testo: "*v", funzione: 1, posto: 0, passi: [{ via: 0 }], vie: [0] }]);
+  const f = foto([{ funzione: 0, sito: 9, posti: [posto(0x1000, "a2,i4")] },
+                  { funzione: 1, sito: 3, posti: [posto(0x1010, "pi4")] },
+                  { funzione: 1, sito: 3, posti: [posto(0x1020, "pi4")] }],
+                 [[0x1000, 4], [0x1004, 5], [0x1010, 0x1000], [0x1020, 0x1004]],
+                 { siti: [3, 9], vie: [{ pausa: 2, indirizzo: 0x1000, variabile: 0x1010 }] });
+  assert.deepStrictEqual(modello(l, f, new Set()).cammini,
+                         ["*v: v (scambia) \u2192 a[0] = 4"]);
 });

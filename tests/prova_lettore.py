@@ -284,6 +284,46 @@ fine:
                    "main": ["n", "p", "a", "b", "c"]},
       "globali": ["totale"], "percorsi": ["*p"]}),
 
+    ("percorsi", """struct alunno {
+    int voto;
+    alunno *compagno;
+};
+int somma(const int *v, int n)
+{
+    if (n == 0) {
+        comando_console("pause");
+        return 0;
+    }
+    return v[0] + somma(v + 1, n - 1);
+}
+int main()
+{
+    alunno carla{8, nullptr};
+    alunno bruno{7, &carla};
+    alunno *ps = &bruno;
+    ps->voto = 6;
+    (*ps).voto = 5;
+    std::cout << ps->compagno->voto << std::endl;
+    int a = 1, b = 2;
+    int *tre[2] = {&a, &b};
+    *tre[1] = 20;
+    int **pp = &tre[0];
+    **pp = 10;
+    int voti[3] = {6, 7, 8};
+    std::cout << somma(voti, 3) << voti[2] << std::endl;
+    return 0;
+}
+""", {"funzioni": {"somma": ["v", "n"],
+                   "main": ["carla", "bruno", "ps", "a", "b", "tre", "pp", "voti"]},
+      "passi": {"ps->voto": [{"via": 0}, {"campo": "voto"}],
+                "(*ps).voto": [{"via": 0}, {"campo": "voto"}],
+                "ps->compagno->voto": [{"via": 0}, {"campo": "compagno"}, {"via": 1},
+                                       {"campo": "voto"}],
+                "*tre[1]": [{"indice": 1}, {"via": 0}],
+                "**pp": [{"via": 0}, {"via": 1}],
+                "v[0]": [{"via": 0, "piu": 0}],
+                "voti[2]": [{"indice": 2}]}}),
+
     ("intestazione_accanto", """#include "accanto.h"
 int main()
 {
@@ -312,6 +352,18 @@ def controlla(nome, dati, attesi):
     for p in attesi.get("percorsi", []):
         if p not in percorsi:
             errori.append(f"manca il percorso {p} (ci sono {percorsi})")
+    # I passi di un percorso; i numeri delle vie contano dalla prima del
+    # percorso, come nella tabella.
+    for testo, attesi_passi in attesi.get("passi", {}).items():
+        trovati = [d for d in dati["dereferenziazioni"] if d["testo"] == testo]
+        if not trovati:
+            errori.append(f"manca il percorso {testo} (ci sono {percorsi})")
+            continue
+        prima = min(trovati[0]["vie"], default=0)
+        passi = [{k: (v - prima if k == "via" else v) for k, v in p.items()}
+                 for p in trovati[0].get("passi", [])]
+        if passi != attesi_passi:
+            errori.append(f"{testo}: passi {passi}, attesi {attesi_passi}")
     note = " ".join(n["testo"] for n in dati.get("note", []))
     for pezzo in attesi.get("note", []):
         if pezzo not in note:

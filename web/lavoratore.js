@@ -164,7 +164,9 @@
                           scritta: prossimo() === 1 };
                }) };
     });
-    const vie = fila(prossimo(), function () { return { pausa: prossimo(), indirizzo: prossimo() }; });
+    const vie = fila(prossimo(), function () {
+      return { pausa: prossimo(), indirizzo: prossimo(), variabile: prossimo() };
+    });
     const globali = fila(prossimo(), function () {
       return { indirizzo: prossimo(), descrizione: testo() };
     });

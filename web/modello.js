@@ -548,43 +548,54 @@
       if (c.figli) return testo_cella(c, false);
       return c.tipo.genere === "p" ? mostra_indirizzo(c.valore || 0) : c.mostrato;
     }
-    function variabile_del_percorso(d) {
+    // La chiamata in cui il percorso girava: quella dove sta la variabile
+    // da cui parte (in una ricorsione, non sempre l'ultima); senza vie,
+    // l'ultima chiamata della sua funzione.
+    function variabile_del_percorso(d, dove) {
       for (let i = cornici.length - 1; i >= 0; i--) {
+        if (cornici[i].funzione !== d.funzione) continue;
+        const posto = cornici[i].posti[d.posto];
+        if (dove && (!posto || posto.indirizzo !== dove)) continue;
         const g = gruppi.find(function (x) { return x.chiave === "c" + i; });
-        if (g && cornici[i].funzione === d.funzione) return g.oggetti[d.posto];
+        if (g) return g.oggetti[d.posto];
       }
       return null;
     }
     (lezione.dereferenziazioni || []).forEach(function (d) {
       if (!eseguite.has(d.riga)) return;
-      const v = variabile_del_percorso(d);
+      const vie = foto.vie || [];
+      const prima = d.vie.length ? vie[d.vie[0]] : null;
+      if (d.vie.length && (!prima || prima.pausa !== dopo_la_pausa)) return;
+      const v = variabile_del_percorso(d, prima ? prima.variabile : 0);
       if (!v || !v.cella) return;
+      // Ogni via aggiunge l'oggetto raggiunto; un indice o un campo
+      // scende dentro l'ultimo (v diventa v[1], s diventa s.voto).
       const cammino = [v.nome];
-      let ultimo = { cella: v.cella };
-      if (!d.vie.length) {
-        if (!v.cella.figli) return;
-        const c = v.cella.figli.find(function (f) { return f.indice === d.indice; });
-        if (!c) return;
-        cammini.push(d.testo + ": " + c.nome + " = " + valore_di({ cella: c }));
-        return;
-      }
-      let t = v.cella.tipo;
-      for (let k = 0; k < d.vie.length; k++) {
-        const via = (foto.vie || [])[d.vie[k]];
-        if (!via || via.pausa !== dopo_la_pausa || t.genere !== "p") return;
-        const indirizzo = via.indirizzo + (d.indice || 0) * t.di.dimensione;
-        const b = bersaglio(indirizzo, t.di);
+      let cella = v.cella;
+      for (const passo of d.passi || []) {
+        if (passo.indice !== undefined || passo.campo !== undefined) {
+          const figlio = (cella.figli || []).find(function (f) {
+            return passo.campo !== undefined ? f.campo === passo.campo : f.indice === passo.indice;
+          });
+          if (!figlio) return;
+          cammino[cammino.length - 1] = figlio.nome;
+          cella = figlio;
+          continue;
+        }
+        const via = vie[passo.via];
+        const t = cella.tipo;
+        if (!via || via.pausa !== dopo_la_pausa || !t || t.genere !== "p") return;
+        const b = bersaglio(via.indirizzo + (passo.piu || 0) * t.di.dimensione, t.di);
         if (!b.cella) {
           cammino.push(b.nullo ? "nullo" : b.nome || "un indirizzo che non è di nessun oggetto");
-          ultimo = null;
+          cella = null;
           break;
         }
-        if (ultimo && ultimo.cella) frecce_sul_percorso.add(ultimo.cella.id + ">" + b.cella.id);
+        frecce_sul_percorso.add(cella.id + ">" + b.cella.id);
         cammino.push(b.nome);
-        ultimo = b;
-        t = b.cella.tipo || t.di;
+        cella = b.cella;
       }
-      const valore = ultimo ? valore_di(ultimo) : null;
+      const valore = cella ? valore_di({ cella: cella }) : null;
       cammini.push(d.testo + ": " + cammino.join(" \u2192 ") + (valore === null ? "" : " = " + valore));
     });
 
