@@ -5,7 +5,9 @@ ciascuna, scritte come le scrive un insegnante, con accanto quel che il
 lettore ne deve dire (le funzioni con le loro variabili, le globali, i
 percorsi, le note). Ogni copia annotata poi si compila con lo stesso
 compilatore della pagina: una lezione che g++ compila deve compilarsi anche
-annotata.
+annotata. Infine tutte insieme fanno un'unità, in una build sola, e ognuna
+gira in Node col Worker della pagina: a ogni pausa quel che la vista
+mostrerebbe (tests/lettore_nodo.js) si confronta con la tabella.
 
 Uso: prova_lettore.py --compilatore em++ --sorgenti DIR --cartella DIR
 """
@@ -13,10 +15,12 @@ import argparse
 import concurrent.futures
 import json
 import os
+import shutil
 import subprocess
 import sys
 
 INTESTAZIONE = '#include <iostream>\n#include "console.h"\n'
+NON_VISTO = "un indirizzo non ancora visto"
 
 # nome, sorgente (dopo l'intestazione), fatti attesi:
 #   funzioni   {funzione: [variabili, in ordine]} (solo quelle scritte)
@@ -45,7 +49,8 @@ int main()
     return 0;
 }
 """, {"funzioni": {"mostra": ["p", "volte"], "main": ["s", "t", "u", "n"]},
-      "percorsi": ["*p"]}),
+      "percorsi": ["*p"],
+      "pause": [{"oggetti": {"s": '"ciao"', "t": '"iao"', "n": "4"}}]}),
 
     ("for_su_array_e_liste", """#include <vector>
 int main()
@@ -63,7 +68,8 @@ int main()
     comando_console("pause");
     return 0;
 }
-""", {"funzioni": {"main": ["voti", "voto", "x", "v", "e", "p"]}}),
+""", {"funzioni": {"main": ["voti", "voto", "x", "v", "e", "p"]},
+      "pause": [{"oggetti": {"voti": "{7, 8, 9}", "v": "{4, 5}"}}]}),
 
     ("cin_in_variabili_nuove", """#include <string>
 int main()
@@ -81,7 +87,10 @@ int main()
     comando_console("pause");
     return 0;
 }
-""", {"funzioni": {"main": ["n", "d", "c", "parola", "quanti"]}}),
+""", {"funzioni": {"main": ["n", "d", "c", "parola", "quanti"]},
+      "righe": ["1", "2.5 x", "parola", "7"],
+      "pause": [{"oggetti": {"n": "1", "d": "2.5", "c": "'x' (120)", "parola": '"parola"',
+                             "quanti": "7"}}]}),
 
     ("puntatore_void", """int main()
 {
@@ -93,7 +102,9 @@ int main()
     return 0;
 }
 """, {"funzioni": {"main": ["x", "pv", "pi"]}, "tipi": {"pv": "void *"},
-      "percorsi": ["*pi"]}),
+      "percorsi": ["*pi"],
+      "pause": [{"oggetti": {"x": "4", "pv": NON_VISTO + " (l'indirizzo di x)"},
+                 "cammini": ["*pi: pi \u2192 x = 4"]}]}),
 
     ("macro_negli_inizializzatori", """#include <climits>
 #include <cstddef>
@@ -124,7 +135,11 @@ int main()
     return 0;
 }
 """, {"funzioni": {"main": ["fine", "p", "dopo"]},
-      "globali": ["primo", "massimo", "vuoto", "voti"]}),
+      "globali": ["primo", "massimo", "vuoto", "voti"],
+      "pause": [{"oggetti": {"fine": "-1", "primo": "0 (puntatore nullo)",
+                             "massimo": "2147483647", "vuoto": "0 (puntatore nullo)",
+                             "blocco 1": "reso con delete alla riga 25 (preso con new alla "
+                                         "riga 21)"}}]}),
 
     ("namespace", """namespace scuola {
 int iscritti = 3;
@@ -147,7 +162,12 @@ int main()
     return 0;
 }
 """, {"funzioni": {"scuola::aggiungi": ["quanti"], "main": ["p"]},
-      "globali": ["scuola::iscritti", "scuola::classe::banchi"], "percorsi": ["*quanti", "*p"]}),
+      "globali": ["scuola::iscritti", "scuola::classe::banchi"], "percorsi": ["*quanti", "*p"],
+      "pause": [{"oggetti": {"scuola::iscritti": "4", "p": "non ancora dichiarata (riga 19)"},
+                 "cammini": ["*quanti: quanti (scuola::aggiungi) \u2192 scuola::iscritti = 4"]},
+                {"oggetti": {"scuola::classe::banchi": "21"},
+                 "cammini": ["*quanti: quanti (scuola::aggiungi) \u2192 "
+                             "scuola::classe::banchi = 21"]}]}),
 
     ("static_locale", """int conta()
 {
@@ -164,7 +184,8 @@ int main()
     comando_console("pause");
     return 0;
 }
-""", {"funzioni": {"conta": ["prima"], "main": []}, "globali": ["chiamate"]}),
+""", {"funzioni": {"conta": ["prima"], "main": []}, "globali": ["chiamate"],
+      "pause": [{"oggetti": {"chiamate (static in conta)": "3"}}]}),
 
     ("legami_strutturati", """#include <utility>
 struct punto {
@@ -180,7 +201,8 @@ int main()
     comando_console("pause");
     return 0;
 }
-""", {"funzioni": {"main": ["a", "b", "q", "x", "y"]}}),
+""", {"funzioni": {"main": ["a", "b", "q", "x", "y"]},
+      "pause": [{"oggetti": {"a": "1", "b": "2", "q": "{x: 5, y: 4}", "x": "5", "y": "4"}}]}),
 
     ("metodi_e_this", """class conto {
   public:
@@ -210,7 +232,10 @@ int main()
 }
 """, {"funzioni": {"conto::conto": ["this", "iniziale"], "conto::versa": ["this", "quanto"],
                    "conto::leggi": ["this"], "conto::banche": [],
-                   "conto::operator+=": ["this", "quanto"], "main": ["c"]}}),
+                   "conto::operator+=": ["this", "quanto"], "main": ["c"]},
+      "pause": [{"oggetti": {"c": "{saldo: 15}",
+                             "this (conto::versa)": NON_VISTO + " (l'indirizzo di c)",
+                             "this (conto::operator+=)": NON_VISTO + " (l'indirizzo di c)"}}]}),
 
     ("lambda", """int main()
 {
@@ -322,7 +347,15 @@ int main()
                 "*tre[1]": [{"indice": 1}, {"via": 0}],
                 "**pp": [{"via": 0}, {"via": 1}],
                 "v[0]": [{"via": 0, "piu": 0}],
-                "voti[2]": [{"indice": 2}]}}),
+                "voti[2]": [{"indice": 2}]},
+      # Alla pausa (n == 0) v[0] l'ha letto per ultima la chiamata 3.
+      "pause": [{"oggetti": {"v (somma, chiamata 4)": NON_VISTO + " (dopo la fine di voti)"},
+                 "cammini": ["v[0]: v (somma, chiamata 3) \u2192 voti[2] = 8",
+                             "ps->compagno->voto: ps \u2192 bruno.compagno \u2192 "
+                             "carla.voto = 8",
+                             "*tre[1]: tre[1] \u2192 b = 20",
+                             "(*ps).voto: ps \u2192 bruno.voto = 5",
+                             "**pp: pp \u2192 tre[0] \u2192 a = 10"]}]}),
 
     ("intestazione_accanto", """#include "accanto.h"
 int main()
@@ -465,6 +498,65 @@ def rete_di_sicurezza(argomenti):
     return [f"rete_di_sicurezza: {e}" for e in errori]
 
 
+def le_pagine(argomenti):
+    """Tutte le lezioni della tabella in una sola build della pagina (come
+    la fa l'insegnante, con l'anteprima), e ognuna fatta girare in Node col
+    Worker della pagina: a ogni pausa quel che la vista mostra, confrontato
+    con la tabella."""
+    radice = os.path.join(argomenti.cartella, "lettore", "unita")
+    lezioni = os.path.join(radice, "lezioni")
+    shutil.rmtree(lezioni, ignore_errors=True)
+    os.makedirs(lezioni)
+    for nome, testo, attesi in CASI:
+        with open(os.path.join(lezioni, nome + ".cpp"), "w", encoding="utf-8") as file:
+            file.write(INTESTAZIONE + testo)
+        for chiave, contenuto in attesi.items():
+            if chiave.endswith(".h"):
+                with open(os.path.join(lezioni, chiave), "w", encoding="utf-8") as file:
+                    file.write(contenuto)
+    build = os.path.join(radice, "build")
+    for comando in (["emcmake", "cmake", "-S", argomenti.sorgenti, "-B", build,
+                     "-DBUILD_TESTING=OFF", "-DPUNTATORI_ANTEPRIMA=ON",
+                     "-DPUNTATORI_CARTELLA_LEZIONI=" + lezioni],
+                    ["cmake", "--build", build, "-j2"]):
+        fatto = subprocess.run(comando, capture_output=True, text=True, check=False)
+        if fatto.returncode != 0:
+            return [f"la build delle pagine della tabella:\n{fatto.stdout[-4000:]}"
+                    f"{fatto.stderr[-4000:]}"]
+    web = os.path.join(argomenti.sorgenti, "web")
+    errori = []
+    for nome, _, attesi in CASI:
+        if "pause" not in attesi:
+            continue
+        programma = "puntatori-" + nome.replace("_", "-")
+        girata = subprocess.run(
+            ["node", os.path.join(os.path.dirname(os.path.abspath(__file__)), "lettore_nodo.js"),
+             os.path.join(build, programma + ".js"),
+             os.path.join(build, "lezioni", programma, "main.json"),
+             os.path.join(web, "lavoratore.js"), os.path.join(web, "modello.js"),
+             *attesi.get("righe", [])], capture_output=True, text=True, check=False)
+        try:
+            esito = json.loads(girata.stdout)
+        except ValueError:
+            errori.append(f"{nome}: in Node non gira:\n{girata.stdout}{girata.stderr}")
+            continue
+        if esito["fine"] != {"tipo": "fine", "stato": 0}:
+            errori.append(f"{nome}: finisce così: {esito['fine']}")
+        if len(esito["pause"]) != len(attesi["pause"]):
+            errori.append(f"{nome}: {len(esito['pause'])} pause, attese {len(attesi['pause'])}")
+        for k, (vista, attesa) in enumerate(zip(esito["pause"], attesi["pause"]), 1):
+            for oggetto, contenuto in attesa.get("oggetti", {}).items():
+                if vista["oggetti"].get(oggetto) != contenuto:
+                    errori.append(f"{nome}, pausa {k}: {oggetto} = "
+                                  f"{vista['oggetti'].get(oggetto)!r}, atteso {contenuto!r} "
+                                  f"(la vista mostra {vista['oggetti']})")
+            for cammino in attesa.get("cammini", []):
+                if cammino not in vista["cammini"]:
+                    errori.append(f"{nome}, pausa {k}: manca il percorso «{cammino}» "
+                                  f"(ci sono {vista['cammini']})")
+    return errori
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--compilatore", required=True)
@@ -478,6 +570,7 @@ def main():
     errori = [e for r in risultati for e in r]
     if not argomenti.casi:
         errori += rete_di_sicurezza(argomenti)
+        errori += le_pagine(argomenti)
     for e in errori:
         print("ERRORE:", e)
     print(f"{len(casi)} lezioni lette, {len(errori)} errori.")
