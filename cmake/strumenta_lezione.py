@@ -36,7 +36,7 @@ HEAP_C = {"malloc", "calloc", "realloc", "free"}
 SEMPRE = 1 << 30
 # Espressioni che il compilatore aggiunge e che l'insegnante non ha scritto
 # lì (un argomento di default sta nella dichiarazione della funzione).
-AGGIUNTE = {"CXXDefaultArgExpr", "CXXDefaultInitExpr", "LambdaExpr"}
+AGGIUNTE = {"CXXDefaultArgExpr", "CXXDefaultInitExpr"}
 # Un segno prima di ogni altro allo stesso byte, dopo il punto della riga.
 PRIMA = -(1 << 40)
 
@@ -341,6 +341,9 @@ class strumentatore:
                 nodo.get("isImplicit") or not self.nel_file(nodo):
             return
         tipo = nodo["kind"]
+        if tipo == "LambdaExpr":
+            self.lambda_(nodo)
+            return
         # Una variabile letta e basta non diventa scritta.
         if tipo == "ImplicitCastExpr" and nodo.get("castKind") == "LValueToRValue" and \
                 senza_involucri(nodo["inner"][0]).get("kind") == "DeclRefExpr":
@@ -363,6 +366,21 @@ class strumentatore:
         self.heap(nodo)
         for parte in nodo.get("inner", []):
             self.cerca(parte, percorsi)
+
+    def lambda_(self, nodo):
+        """Una lambda: il suo corpo è una funzione, con la sua cornice
+        ("lambda della riga N") e i suoi parametri; le catture no."""
+        classe = next((d for d in nodo.get("inner", []) if d.get("kind") == "CXXRecordDecl"), {})
+        chiamata = next((m for m in classe.get("inner", []) if m.get("kind") == "CXXMethodDecl"
+                         and m.get("name") == "operator()"), None)
+        if chiamata is None:
+            return
+        riga = self.riga(self.inizio(nodo))
+        marca = self.marca
+        self.funzione({"kind": "FunctionDecl", "name": f"lambda della riga {riga}",
+                       "loc": nodo["range"]["begin"], "range": nodo["range"],
+                       "inner": chiamata.get("inner", [])}, modello=True)
+        self.marca = marca
 
     def indirizzi_presi(self, nodo):
         """&n, &v[2], &s.campo: la variabile sotto diventa scritta."""

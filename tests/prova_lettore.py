@@ -248,7 +248,11 @@ int main()
     std::cout << per(3) << somma(1, 2) << std::endl;
     return 0;
 }
-""", {"funzioni": {"main": ["base", "per", "somma"]}, "tipi": {"per": "(lambda della riga 6)"}}),
+""", {"funzioni": {"main": ["base", "per", "somma"], "lambda della riga 6": ["v"],
+                   "lambda della riga 7": ["a", "b"]},
+      "tipi": {"per": "(lambda della riga 6)"},
+      "pause": [{"oggetti": {"base": "2", "a (lambda della riga 7)": "1",
+                             "b (lambda della riga 7)": "2"}}]}),
 
     ("modello_di_funzione", """template <typename T> T massimo(T a, T b)
 {
