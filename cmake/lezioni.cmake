@@ -39,16 +39,16 @@ function(lezione_del_corso programma sorgente bersaglio)
     # Nessuna variabile registrata: la tabella della vista è vuota.
     file(WRITE ${cartella}/main.json
       "{\"funzioni\": [], \"siti\": [], \"globali\": [], \"dereferenziazioni\": []}\n")
-    set(lezione_sorgente ${sorgente} ${PROJECT_SOURCE_DIR}/src/senza_vista.cpp)
+    set(lezione_sorgente ${sorgente} ${PROJECT_SOURCE_DIR}/lettore/senza_vista.cpp)
   elseif(EMSCRIPTEN)
     # Nella pagina gira una copia che annota le righe eseguite e le
     # variabili, per la vista accanto al terminale.
     set(lezione_sorgente ${cartella}/main.cpp)
     add_custom_command(OUTPUT ${lezione_sorgente} ${cartella}/main.json
       COMMAND ${CMAKE_COMMAND} -E make_directory ${cartella}
-      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/strumenta_lezione.py ${CMAKE_CXX_COMPILER}
+      COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/lettore/strumenta_lezione.py ${CMAKE_CXX_COMPILER}
         ${sorgente} ${PROJECT_SOURCE_DIR}/src ${lezione_sorgente} ${cartella}/main.json
-      DEPENDS ${sorgente} ${PROJECT_SOURCE_DIR}/cmake/strumenta_lezione.py
+      DEPENDS ${sorgente} ${PROJECT_SOURCE_DIR}/lettore/strumenta_lezione.py
       COMMENT "Annoto la lezione ${programma} per la vista accanto al terminale"
       VERBATIM)
   else()
@@ -74,6 +74,8 @@ function(lezione_del_corso programma sorgente bersaglio)
     set_property(TARGET ${bersaglio} APPEND PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
   if(EMSCRIPTEN)
+    # La copia annotata chiama i registri della vista (lettore/).
+    target_include_directories(${bersaglio} PRIVATE ${PROJECT_SOURCE_DIR}/lettore)
     # La copia annotata sta nella cartella di build: le intestazioni
     # accanto alla lezione si trovano come per l'originale.
     target_compile_options(${bersaglio} PRIVATE "SHELL:-iquote ${cartella_sorgente}")

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Il lettore della lezione (cmake/strumenta_lezione.py) come un passo del
+"""Il lettore della lezione (lettore/strumenta_lezione.py) come un passo del
 compilatore, senza browser: una tabella di lezioni piccole, un costrutto
 ciascuna, scritte come le scrive un insegnante, con accanto quel che il
 lettore ne deve dire (le funzioni con le loro variabili, le globali, i
@@ -373,6 +373,10 @@ int main()
 ]
 
 
+def lettore_dir(argomenti):
+    return os.path.join(argomenti.sorgenti, "lettore")
+
+
 def controlla(nome, dati, attesi):
     """Le differenze tra quel che il lettore ha detto e la tabella."""
     errori = []
@@ -437,7 +441,7 @@ def un_caso(argomenti, caso):
         return [f"{nome}: la lezione stessa non si compila:\n{originale.stderr}"]
     copia = os.path.join(cartella, "annotata.cpp")
     dati = os.path.join(cartella, "main.json")
-    letta = subprocess.run([sys.executable, os.path.join(argomenti.sorgenti, "cmake",
+    letta = subprocess.run([sys.executable, os.path.join(argomenti.sorgenti, "lettore",
                                                          "strumenta_lezione.py"),
                             argomenti.compilatore, lezione, src, copia, dati],
                            capture_output=True, text=True, check=False)
@@ -446,7 +450,8 @@ def un_caso(argomenti, caso):
     with open(dati, encoding="utf-8") as file:
         errori = controlla(nome, json.load(file), attesi)
     compilata = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only",
-                                "-Wall", "-Wextra", "-I", src, "-iquote", cartella, copia],
+                                "-Wall", "-Wextra", "-I", src, "-I", lettore_dir(argomenti),
+                                "-iquote", cartella, copia],
                                capture_output=True, text=True, check=False)
     if compilata.returncode != 0:
         errori.append(f"{nome}: la copia annotata non si compila:\n{compilata.stderr}")
@@ -457,7 +462,7 @@ def rete_di_sicurezza(argomenti):
     """Un costrutto che il lettore non sa leggere (qui finto: il lettore si
     ferma dentro la funzione rotta) non ferma la pagina: quella funzione si
     compila com'era, le altre annotate, e una nota dice quale e perché."""
-    sys.path.insert(0, os.path.join(argomenti.sorgenti, "cmake"))
+    sys.path.insert(0, lettore_dir(argomenti))
     import strumenta_lezione as lettore
     cartella = os.path.join(argomenti.cartella, "lettore", "rete")
     os.makedirs(cartella, exist_ok=True)
@@ -496,7 +501,8 @@ def rete_di_sicurezza(argomenti):
     if "puntatori_" in corpo_rotta:
         errori.append(f"rotta è annotata a metà:\n{corpo_rotta}")
     compilata = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only", "-I", src,
-                                copia], capture_output=True, text=True, check=False)
+                                "-I", lettore_dir(argomenti), copia],
+                               capture_output=True, text=True, check=False)
     if compilata.returncode != 0:
         errori.append(f"la copia annotata non si compila:\n{compilata.stderr}")
     return [f"rete_di_sicurezza: {e}" for e in errori]

@@ -308,11 +308,12 @@ def errori_di_compilazione(sorgenti):
                        "    int x = 5\n    std::cout << x;\n}\n")
         copia = os.path.join(cartella, "copia.cpp")
         letta = subprocess.run(
-            [sys.executable, os.path.join(sorgenti, "cmake", "strumenta_lezione.py"), "em++",
+            [sys.executable, os.path.join(sorgenti, "lettore", "strumenta_lezione.py"), "em++",
              rotta, os.path.join(sorgenti, "src"), copia, os.path.join(cartella, "dati.json")],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
         compilata = subprocess.run(["em++", "-std=c++17", "-fsyntax-only", "-I",
-                                    os.path.join(sorgenti, "src"), copia],
+                                    os.path.join(sorgenti, "src"), "-I",
+                                    os.path.join(sorgenti, "lettore"), copia],
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)
     testo = letta.stdout.decode("utf-8", "replace")
     detto = compilata.stdout.decode("utf-8", "replace")

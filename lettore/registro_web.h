@@ -1,5 +1,6 @@
 // Solo per la pagina: la copia della lezione che la vista per la classe
-// legge chiama queste funzioni (le aggiunge cmake/strumenta_lezione.py). Le
+// legge chiama queste funzioni (le aggiunge lettore/strumenta_lezione.py;
+// lettore/LEGGIMI.md dice come si parlano le due parti). Le
 // righe eseguite, le chiamate con le loro variabili, lo heap e le struct
 // arrivano alla pagina a ogni pausa, letti dalla memoria vera del
 // programma.
@@ -307,6 +308,10 @@ template <int riga> struct puntatori_heap {
         std::free(blocco);
     }
 };
+
+// La fotografia del programma adesso, in una fila di interi per la pagina
+// (lettore/registro_web.cpp; il formato è in lettore/LEGGIMI.md).
+std::vector<std::uint32_t> puntatori_fotografia();
 
 // Vive quanto main: quando finisce, la lezione è finita.
 class puntatori_lezione {

@@ -1,0 +1,198 @@
+// Solo per la pagina: la parte del programma che tiene i registri della
+// vista (i blocchi dello heap, le struct, i contenitori) e ne fa la
+// fotografia, letta da web/lavoratore.js (il formato è in LEGGIMI.md).
+
+#include <emscripten/stack.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "registro_web.h"
+
+// Dove finiscono i dati del programma (le globali, le stringhe costanti):
+// li mette il linker.
+extern "C" char __global_base;
+extern "C" char __data_end;
+
+namespace {
+
+// Un blocco preso dallo heap dalla lezione: il suo numero (in ordine di
+// nascita), dove, quanti byte, com'è fatto ogni elemento (se il codice lo
+// dice), le righe dove è nato e dove è stato reso (0: è ancora suo).
+struct blocco {
+    std::uint32_t numero;
+    std::uint32_t indirizzo;
+    std::uint32_t dimensione;
+    std::uint32_t descrizione;
+    std::uint32_t nato;
+    std::uint32_t liberato;
+    std::uint32_t come;
+};
+
+std::unordered_map<std::uint32_t, blocco> &blocchi()
+{
+    static std::unordered_map<std::uint32_t, blocco> tutti;
+    return tutti;
+}
+
+struct struttura {
+    const char *nome;
+    std::size_t dimensione;
+    std::vector<puntatori_campo> campi;
+};
+
+std::vector<struttura> &strutture()
+{
+    static std::vector<struttura> tutte;
+    return tutte;
+}
+
+// Le descrizioni delle std::string e dei std::vector della lezione, e chi
+// ne legge il buffer.
+std::unordered_map<std::uint32_t, puntatori_lettore> &contenitori()
+{
+    static std::unordered_map<std::uint32_t, puntatori_lettore> tutti;
+    return tutti;
+}
+
+std::uint32_t numero(const void *indirizzo)
+{
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(indirizzo));
+}
+
+// Una static non ancora nata non ha né indirizzo né descrizione.
+std::uint32_t descrizione_globale(unsigned i)
+{
+    const auto descrivi = puntatori_globali[i].descrizione;
+    return descrivi == nullptr ? 0 : numero(descrivi());
+}
+
+} // namespace
+
+std::size_t puntatori_ultimi_quanti = 0;
+
+int puntatori_nuova_struttura(const char *nome, std::size_t dimensione,
+                              std::initializer_list<puntatori_campo> campi) noexcept
+{
+    strutture().push_back({nome, dimensione, campi});
+    return static_cast<int>(strutture().size() - 1);
+}
+
+void puntatori_nuovo_contenitore(const char *descrizione, puntatori_lettore lettore)
+{
+    contenitori()[numero(descrizione)] = lettore;
+}
+
+void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *descrizione,
+                    int riga, int come) noexcept
+{
+    if (indirizzo == nullptr)
+        return;
+    static std::uint32_t nati = 0;
+    // Un blocco reso prima allo stesso indirizzo non c'è più: la memoria è
+    // di questo.
+    blocchi()[numero(indirizzo)] = {++nati,
+                                    numero(indirizzo),
+                                    static_cast<std::uint32_t>(dimensione),
+                                    numero(descrizione),
+                                    static_cast<std::uint32_t>(riga),
+                                    0,
+                                    static_cast<std::uint32_t>(come)};
+}
+
+void puntatori_liberato(const void *indirizzo, int riga) noexcept
+{
+    auto trovato = blocchi().find(numero(indirizzo));
+    if (trovato != blocchi().end() && trovato->second.liberato == 0)
+        trovato->second.liberato = static_cast<std::uint32_t>(riga);
+}
+
+// La fotografia: i punti che hanno girato dalla pausa prima, ogni
+// chiamata sulla pila (dalla più recente a main) con i posti delle sue
+// variabili, le vie dei percorsi, le globali, i blocchi dello heap, le
+// struct, le funzioni, i buffer delle std::string e dei std::vector, e
+// dove sta la memoria da copiare (la pila viva, i dati del programma, ogni
+// blocco non reso, quei buffer). Il formato lo legge web/lavoratore.js.
+std::vector<std::uint32_t> puntatori_fotografia()
+{
+    std::vector<std::uint32_t> f;
+    const auto numero_di = [&f](std::size_t n) { f.push_back(static_cast<std::uint32_t>(n)); };
+    const std::size_t quanti_siti = f.size();
+    f.push_back(0);
+    for (unsigned i = 0; i < puntatori_quanti_siti; i++)
+        if (puntatori_siti[i] == puntatori_pause + 1) {
+            f.push_back(i);
+            f[quanti_siti]++;
+        }
+    const std::size_t quante_cornici = f.size();
+    f.push_back(0);
+    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto) {
+        f[quante_cornici]++;
+        f.insert(f.end(), {c->funzione, c->sito, c->quanti});
+        for (unsigned i = 0; i < c->quanti; i++)
+            f.insert(f.end(), {c->primo[i].indirizzo, c->primo[i].descrizione, c->primo[i].nata,
+                               c->primo[i].scritta});
+    }
+    numero_di(puntatori_quante_vie);
+    f.insert(f.end(), puntatori_vie, puntatori_vie + 3 * puntatori_quante_vie);
+    numero_di(puntatori_quante_globali);
+    for (unsigned i = 0; i < puntatori_quante_globali; i++)
+        f.insert(f.end(), {numero(puntatori_globali[i].indirizzo), descrizione_globale(i)});
+    numero_di(blocchi().size());
+    for (const auto &b : blocchi())
+        f.insert(f.end(), {b.second.numero, b.second.indirizzo, b.second.dimensione,
+                           b.second.descrizione, b.second.nato, b.second.liberato, b.second.come});
+    // Una struct può nominarne altre, che si descrivono solo adesso.
+    std::vector<std::uint32_t> s;
+    for (std::size_t i = 0; i < strutture().size(); i++) {
+        const auto campi = strutture()[i].campi;
+        s.insert(s.end(), {numero(strutture()[i].nome),
+                           static_cast<std::uint32_t>(strutture()[i].dimensione),
+                           static_cast<std::uint32_t>(campi.size())});
+        for (const auto &c : campi)
+            s.insert(s.end(), {numero(c.nome), static_cast<std::uint32_t>(c.posizione),
+                               numero(c.descrizione())});
+    }
+    numero_di(strutture().size());
+    f.insert(f.end(), s.begin(), s.end());
+    numero_di(puntatori_quante_funzioni_note);
+    for (unsigned i = 0; i < puntatori_quante_funzioni_note; i++)
+        f.insert(f.end(), {static_cast<std::uint32_t>(puntatori_funzioni_note[i].valore),
+                           numero(puntatori_funzioni_note[i].nome)});
+    // Il buffer di ogni std::string e std::vector delle chiamate e delle
+    // globali (di uno già distrutto si legge qualcosa che la vista non
+    // mostra: la sua variabile non è viva).
+    std::vector<std::uint32_t> buffer;
+    const auto contenitore = [&buffer](std::uint32_t indirizzo, std::uint32_t descrizione) {
+        const auto lettore = contenitori().find(descrizione);
+        if (indirizzo == 0 || lettore == contenitori().end())
+            return;
+        std::uint32_t dati = 0;
+        std::uint32_t byte = 0;
+        lettore->second(reinterpret_cast<const void *>(static_cast<std::uintptr_t>(indirizzo)),
+                        dati, byte);
+        buffer.insert(buffer.end(), {indirizzo, dati, std::min<std::uint32_t>(byte, 4096)});
+    };
+    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto)
+        for (unsigned i = 0; i < c->quanti; i++)
+            contenitore(c->primo[i].indirizzo, c->primo[i].descrizione);
+    for (unsigned i = 0; i < puntatori_quante_globali; i++)
+        contenitore(numero(puntatori_globali[i].indirizzo), descrizione_globale(i));
+    numero_di(buffer.size() / 3);
+    f.insert(f.end(), buffer.begin(), buffer.end());
+    std::vector<std::uint32_t> regioni = {
+        static_cast<std::uint32_t>(emscripten_stack_get_current()),
+        static_cast<std::uint32_t>(emscripten_stack_get_base() - emscripten_stack_get_current()),
+        numero(&__global_base), numero(&__data_end) - numero(&__global_base)};
+    for (const auto &b : blocchi())
+        if (b.second.liberato == 0)
+            regioni.insert(regioni.end(), {b.second.indirizzo, b.second.dimensione});
+    for (std::size_t i = 0; i < buffer.size(); i += 3)
+        regioni.insert(regioni.end(), {buffer[i + 1], buffer[i + 2]});
+    numero_di(regioni.size() / 2);
+    f.insert(f.end(), regioni.begin(), regioni.end());
+    f.push_back(puntatori_pause);
+    return f;
+}
