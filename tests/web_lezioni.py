@@ -331,11 +331,27 @@ def ricorsione():
     ]
 
 
+def scuola():
+    """Un namespace, una static dopo il ritorno della sua funzione, un
+    metodo, un for su un array, i percorsi con ->."""
+    return [schermata([14, 19, 20, (25, 35)], {
+        "carla": (P, "{voto: 7, compagno: 0 (puntatore nullo)}"),
+        "bruno": (P, "{voto: 7, compagno: " + P + " (l'indirizzo di carla)}"),
+        "p": (NON_VISTO, f"{P} (l'indirizzo di bruno)"),
+        "voti": (NON_VISTO, "{6, 8, 10}"),
+        "v": ("", "nata e finita dopo la pausa prima (righe 30-31)"),
+        "scuola::iscritti": (P, "8"),
+        "volte (static in chiama)": (NON_VISTO, "3")},
+        ["p>bruno*", "bruno.compagno>carla*"],
+        [f"p->compagno: p \u2192 bruno.compagno = {P}", "voti[0]: voti[0] = 6",
+         "p->compagno->voto: p \u2192 bruno.compagno \u2192 carla.voto = 7"])]
+
+
 LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
            "array_di_puntatori": array_di_puntatori, "ciclo": ciclo, "blocchi": blocchi,
            "scambio": scambio, "heap": heap, "lista": lista, "stringhe": stringhe,
            "matrice": matrice, "ombra": ombra, "ricorsione": ricorsione,
-           "contenitori": contenitori}
+           "contenitori": contenitori, "scuola": scuola}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({
