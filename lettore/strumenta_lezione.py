@@ -307,12 +307,16 @@ class strumentatore:
                 # le variabili nascoste del compilatore (__begin1, __end1).
                 da_cercare = [parti[0]] + [d.get("inner", [{}])[0] for p in parti[1:2]
                                            for d in p.get("inner", [])]
+            ciclo = nodo if tipo != "IfStmt" and tipo != "SwitchStmt" else None
+            # Prima i corpi: le variabili del ciclo (for (nodo *c = ...))
+            # si registrano lì, e l'intestazione le usa (c = c->prossimo).
+            marca = self.marca
+            for c in corpi:
+                self.corpo(c, variabili, ciclo)
+            self.marca = marca
             for parte in da_cercare:
                 if parte:
                     self.cerca(parte)
-            ciclo = nodo if tipo != "IfStmt" and tipo != "SwitchStmt" else None
-            for c in corpi:
-                self.corpo(c, variabili, ciclo)
             return
         if tipo == "CompoundStmt":
             self.blocco(nodo)

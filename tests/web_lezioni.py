@@ -118,8 +118,9 @@ def tipi():
         schermata([(15, 21)], prima, ["p_prezzo>prezzo*", "terzo>voti[2]*"],
                   ["*p_prezzo: p_prezzo \u2192 prezzo = 2.5", "*terzo: terzo \u2192 voti[2] = 8"]),
         schermata([(23, 27)], dopo, ["p_prezzo>prezzo", "terzo>voti[2]", "dallo_heap>blocco 1*",
-                                     "p_origine>origine"],
-                  ["*dallo_heap: dallo_heap \u2192 blocco 1 = 4"]),
+                                     "p_origine>origine*"],
+                  ["*dallo_heap: dallo_heap \u2192 blocco 1 = 4",
+                   "p_origine->x: p_origine \u2192 origine.x = 0"]),
         schermata([(28, 31)], dict(dopo, lettera=(NON_VISTO, "'A' (65)")), frecce,
                   ["voti[1]: voti[1] = 7"]),
         schermata([33, 34], reso, frecce[:2] + frecce[3:]),
@@ -134,14 +135,15 @@ def byte():
 
 
 def array_di_puntatori():
-    """Un percorso su un elemento che è un puntatore: un indirizzo, mai un
-    numero in decimale (e il terminale non l'ha ancora scritto)."""
+    """Un array di puntatori: ogni elemento è un indirizzo, mai un numero in
+    decimale (e il terminale non l'ha ancora scritto); il percorso *tre[1]
+    arriva fino a b."""
     verso = "un indirizzo non ancora visto (l'indirizzo di {})"
     return [schermata([(9, 12), 13, 14, 15], {
         "a": (NON_VISTO, "1"), "b": (NON_VISTO, "2"), "c": (NON_VISTO, "3"),
         "tre": (NON_VISTO, "{" + ", ".join(verso.format(n) for n in "abc") + "}")},
-        ["tre[0]>a", "tre[1]>b", "tre[2]>c"],
-        ["tre[1]: tre[1] = un indirizzo non ancora visto"])]
+        ["tre[0]>a", "tre[1]>b*", "tre[2]>c"],
+        ["*tre[1]: tre[1] \u2192 b = 2"])]
 
 
 def ciclo():
@@ -250,7 +252,9 @@ def lista():
                                    i=("", f"{finita} (righe 14-15)"), somma=(NON_VISTO, "3"),
                                    c=(NON_VISTO, verso("blocco 2")),
                                    dopo=("", "non ancora dichiarata (riga 25)")),
-                  catena + ["c>blocco 2"]),
+                  catena + ["c>blocco 2*"],
+                  ["c->valore: c \u2192 blocco 2.valore = 2",
+                   "c->prossimo: c \u2192 blocco 3.prossimo = un indirizzo non ancora visto"]),
         schermata([(17, 19), 22, 23], dict(nodi(False), testa=(NON_VISTO, verso("blocco 3")),
                                            i=("", "fuori dal suo blocco (righe 14-15)"),
                                            somma=(NON_VISTO, "6"),
@@ -261,7 +265,8 @@ def lista():
                                    "somma": (NON_VISTO, "6"),
                                    "c": ("", "fuori dal suo blocco (righe 17-21)"),
                                    "dopo": ("", f"{finita} (righe 25-28)"),
-                                   "blocco 1": reso, "blocco 2": reso, "blocco 3": reso}),
+                                   "blocco 1": reso, "blocco 2": reso, "blocco 3": reso},
+                  [], ["testa->prossimo: testa \u2192 blocco 1, reso alla riga 26"]),
     ]
 
 
