@@ -66,6 +66,8 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   # crea_lezione(): ogni lezione un programma nuovo con la sua memoria.
   # Così Ricomincia non ricarica la pagina, e la lezione intera per la
   # stampa gira in un programma a parte.
+  # stackRestore serve alla fotografia di una lezione che si ferma
+  # (web/lavoratore.js): da Emscripten 3.1.27 va chiesto per nome.
   # La pila e il posto di Asyncify, scritti: da Emscripten 3.1.27 la pila
   # di partenza è di 64 KB (era 5 MB), e la fotografia di una lezione che si
   # ferma si fa 64 KB sotto le sue chiamate. TOTAL_STACK è il nome che le
@@ -74,7 +76,7 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   target_link_options(${programma} PRIVATE -fexceptions -sASYNCIFY
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
     -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
-    -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS)
+    -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS,stackRestore)
   set_target_properties(${programma} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt)
 

@@ -30,6 +30,8 @@ const contesto = {
   performance: performance,
   TextEncoder: TextEncoder,
   TextDecoder: TextDecoder,
+  atob: atob,
+  btoa: btoa,
   WebAssembly: WebAssembly,
   setTimeout: setTimeout,
   clearTimeout: clearTimeout,
@@ -62,7 +64,17 @@ contesto.postMessage = function (m) {
     fine({ tipo: "non_parte" });
   }
 };
-contesto.addEventListener = function () {};
+// Quel che nel Worker arriva come "error" o "unhandledrejection".
+const ascoltatori = {};
+contesto.addEventListener = function (tipo, fai) { ascoltatori[tipo] = fai; };
+process.on("uncaughtException", function (errore) {
+  if (!ascoltatori.error) throw errore;
+  ascoltatori.error({ error: errore, message: String(errore), preventDefault: function () {} });
+});
+process.on("unhandledRejection", function (perche) {
+  if (!ascoltatori.unhandledrejection) throw perche;
+  ascoltatori.unhandledrejection({ reason: perche, preventDefault: function () {} });
+});
 vm.createContext(contesto);
 vm.runInContext(fs.readFileSync(lavoratore, "utf8"), contesto, { filename: lavoratore });
 vm.runInContext(fs.readFileSync(programma, "utf8"), contesto, { filename: programma });

@@ -361,6 +361,31 @@ int main()
                              "(*ps).voto: ps \u2192 bruno.voto = 5",
                              "**pp: pp \u2192 tre[0] \u2192 a = 10"]}]}),
 
+    # Si ferma dentro una funzione: la fotografia di quel momento ha ancora
+    # le chiamate (con Emscripten più nuovi serviva stackRestore).
+    ("fermata_in_funzione", """#include <cstddef>
+struct nodo {
+    int valore;
+    nodo *prossimo;
+};
+void stampa_primo(const nodo *testa)
+{
+    std::cout << testa->valore << std::endl;
+}
+int main()
+{
+    nodo *lista = NULL;
+    stampa_primo(lista);
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"stampa_primo": ["testa"], "main": ["lista"]},
+      "fine": {"tipo": "fermata", "riga": 10,
+               "motivo": "un campo usato attraverso un puntatore nullo (errore di segmentazione)"},
+      "pause": [{"oggetti": {"lista": "0 (puntatore nullo)",
+                             "testa (stampa_primo)": "0 (puntatore nullo)"},
+                 "cammini": ["testa->valore: testa (stampa_primo) \u2192 nullo"]}]}),
+
     ("intestazione_accanto", """#include "accanto.h"
 int main()
 {
@@ -550,7 +575,7 @@ def le_pagine(argomenti):
         except ValueError:
             errori.append(f"{nome}: in Node non gira:\n{girata.stdout}{girata.stderr}")
             continue
-        if esito["fine"] != {"tipo": "fine", "stato": 0}:
+        if esito["fine"] != attesi.get("fine", {"tipo": "fine", "stato": 0}):
             errori.append(f"{nome}: finisce così: {esito['fine']}")
         if len(esito["pause"]) != len(attesi["pause"]):
             errori.append(f"{nome}: {len(esito['pause'])} pause, attese {len(attesi['pause'])}")

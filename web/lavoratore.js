@@ -137,7 +137,7 @@
     fermata(evento.error !== undefined ? evento.error : evento.message);
   });
 
-  // La fotografia del programma (src/console_web.cpp), una fila di interi
+  // La fotografia del programma (lettore/registro_web.cpp), una fila di interi
   // senza segno, diventa il messaggio che la vista legge (il suo formato è
   // descritto in web/modello.js). Le stringhe C si leggono adesso, la
   // memoria si copia: il programma, ripreso, la cambierà.
