@@ -125,13 +125,8 @@ template <int via, typename T>
     return puntatore;
 }
 
-// Com'è fatta una variabile, per chi ne legge i byte: "i4" un intero di 4
-// byte con segno, "u2" senza (unsigned char e signed char sono interi di un
-// byte: 200 è 200, non -56), "c1" un char, "b" un bool, "f8" un double,
-// "p" e quel che punta, "a3," e l'elemento di un array di 3, "s2" la
-// struct numero 2 della lezione, "r" e l'oggetto di un riferimento, "F"
-// una funzione, "t12" una std::string di 12 byte, "v12," e l'elemento un
-// std::vector; "?12" 12 byte che la vista non disegna.
+// Com'è fatta una variabile, per chi ne legge i byte: una descrizione ("i4",
+// "pi4", "a3,i4", "s2", ...; tutte in lettore/LEGGIMI.md).
 template <typename T, typename = void> struct puntatori_ha_struttura : std::false_type {
 };
 template <typename T>

@@ -12,8 +12,9 @@
 //              {funzione, sito (il punto che esegue), posti: per ogni sua
 //              variabile {indirizzo (0: mai nata), descrizione, nata (la
 //              pausa dopo la quale è nata l'ultima volta), scritta}};
-//   vie        per ogni passo di un percorso {pausa, indirizzo}: l'ultimo
-//              indirizzo che ha seguito mentre girava;
+//   vie        per ogni passo di un percorso {pausa, indirizzo, variabile}:
+//              l'ultimo indirizzo che ha seguito mentre girava (e, per il
+//              primo passo, dove sta la variabile da cui parte);
 //   globali    {indirizzo, descrizione}, come lezione.globali;
 //   blocchi    lo heap della lezione: {numero, indirizzo, dimensione,
 //              descrizione (vuota se il codice non dice il tipo), nato e
@@ -24,11 +25,8 @@
 //   contenitori {indirizzo, dati, byte}: il buffer di ogni std::string (col
 //              terminatore) e std::vector delle chiamate e delle globali;
 //   memoria    [{da, byte}]: la pila viva, i dati, ogni blocco non reso.
-// Una descrizione: "i4" intero con segno di 4 byte, "u1" senza segno, "c1"
-// char, "b" bool, "f8" double, "p..." puntatore, "a3,..." array di 3,
-// "s2" struct numero 2, "r..." riferimento, "F" funzione, "t12"
-// std::string, "v12,..." std::vector (12 byte l'oggetto), "?12" 12 byte
-// che la vista non disegna.
+// La tabella della lezione e le descrizioni dei tipi ("i4", "pi4", ...)
+// sono descritte in lettore/LEGGIMI.md.
 "use strict";
 
 (function (esporta) {
