@@ -28,6 +28,10 @@ NON_VISTO = "un indirizzo non ancora visto"
 #   percorsi   [testi delle dereferenziazioni]
 #   note       [pezzi di testo che una nota deve avere]; senza, nessuna nota
 #   tipi       {variabile: tipo scritto}
+#   passi      {percorso: i suoi passi}
+#   pause      per ogni pausa: righe segnate, oggetti {nome: contenuto} e
+#              percorsi che la vista mostra (in Node, tests/lettore_nodo.js)
+#   righe      le righe da scrivere a std::cin; fine: come finisce
 CASI = [
     ("argomenti_di_default", """#include <memory>
 #include <string>
@@ -163,9 +167,10 @@ int main()
 }
 """, {"funzioni": {"scuola::aggiungi": ["quanti"], "main": ["p"]},
       "globali": ["scuola::iscritti", "scuola::classe::banchi"], "percorsi": ["*quanti", "*p"],
-      "pause": [{"oggetti": {"scuola::iscritti": "4", "p": "non ancora dichiarata (riga 19)"},
+      "pause": [{"righe": [7, 8, 17],
+                 "oggetti": {"scuola::iscritti": "4", "p": "non ancora dichiarata (riga 19)"},
                  "cammini": ["*quanti: quanti (scuola::aggiungi) \u2192 scuola::iscritti = 4"]},
-                {"oggetti": {"scuola::classe::banchi": "21"},
+                {"righe": [7, 8, 18], "oggetti": {"scuola::classe::banchi": "21"},
                  "cammini": ["*quanti: quanti (scuola::aggiungi) \u2192 "
                              "scuola::classe::banchi = 21"]}]}),
 
@@ -585,6 +590,12 @@ def le_pagine(argomenti):
                     errori.append(f"{nome}, pausa {k}: {oggetto} = "
                                   f"{vista['oggetti'].get(oggetto)!r}, atteso {contenuto!r} "
                                   f"(la vista mostra {vista['oggetti']})")
+            # Le righe segnate: quelle scritte ci sono, anche in una funzione
+            # dentro un namespace.
+            mancano = sorted(set(attesa.get("righe", [])) - set(vista["eseguite"]))
+            if mancano:
+                errori.append(f"{nome}, pausa {k}: righe non segnate {mancano} "
+                              f"(segnate {vista['eseguite']})")
             for cammino in attesa.get("cammini", []):
                 if cammino not in vista["cammini"]:
                     errori.append(f"{nome}, pausa {k}: manca il percorso «{cammino}» "
