@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -31,11 +33,17 @@ struct blocco {
     std::uint32_t come;
 };
 
+// Mai distrutto: fino all'ultimo delete del programma, anche dopo main, si
+// guarda qui.
 std::unordered_map<std::uint32_t, blocco> &blocchi()
 {
-    static std::unordered_map<std::uint32_t, blocco> tutti;
-    return tutti;
+    static auto *const tutti = new std::unordered_map<std::uint32_t, blocco>;
+    return *tutti;
 }
+
+// Mentre i registri stessi prendono o rendono memoria, un delete non è
+// della lezione.
+bool nei_registri = false;
 
 struct struttura {
     const char *nome;
@@ -91,6 +99,7 @@ void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *d
     if (indirizzo == nullptr)
         return;
     static std::uint32_t nati = 0;
+    nei_registri = true;
     // Un blocco reso prima allo stesso indirizzo non c'è più: la memoria è
     // di questo.
     blocchi()[numero(indirizzo)] = {++nati,
@@ -100,6 +109,7 @@ void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *d
                                     static_cast<std::uint32_t>(riga),
                                     0,
                                     static_cast<std::uint32_t>(come)};
+    nei_registri = false;
 }
 
 void puntatori_liberato(const void *indirizzo, int riga) noexcept
@@ -107,6 +117,28 @@ void puntatori_liberato(const void *indirizzo, int riga) noexcept
     auto trovato = blocchi().find(numero(indirizzo));
     if (trovato != blocchi().end() && trovato->second.liberato == 0)
         trovato->second.liberato = static_cast<std::uint32_t>(riga);
+}
+
+// Un blocco della lezione reso da altri (un std::unique_ptr, un contenitore
+// che lo possedeva): è reso anche lui, mentre girava la riga di adesso. Il
+// delete della lezione l'ha già segnato con la sua riga.
+void operator delete(void *blocco) noexcept
+{
+    if (blocco != nullptr && !nei_registri)
+        puntatori_liberato(blocco, puntatori_riga_corrente);
+    std::free(blocco);
+}
+void operator delete[](void *blocco) noexcept
+{
+    operator delete(blocco);
+}
+void operator delete(void *blocco, std::size_t) noexcept
+{
+    operator delete(blocco);
+}
+void operator delete[](void *blocco, std::size_t) noexcept
+{
+    operator delete(blocco);
 }
 
 // La fotografia: i punti che hanno girato dalla pausa prima, ogni

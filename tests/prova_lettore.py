@@ -54,7 +54,10 @@ int main()
 }
 """, {"funzioni": {"mostra": ["p", "volte"], "main": ["s", "t", "u", "n"]},
       "percorsi": ["*p"],
-      "pause": [{"oggetti": {"s": '"ciao"', "t": '"iao"', "n": "4"}}]}),
+      # Il blocco dato a unique_ptr lo rende reset(), nella libreria: è reso.
+      "pause": [{"oggetti": {"s": '"ciao"', "t": '"iao"', "n": "4",
+                             "blocco 1": "reso con delete alla riga 15 (preso con new alla "
+                                         "riga 14)"}}]}),
 
     ("for_su_array_e_liste", """#include <vector>
 int main()
