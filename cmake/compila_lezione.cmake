@@ -118,12 +118,17 @@ if(DATI AND NOT COMPILATA STREQUAL LEZIONE)
   compila_al_posto(${cartella}/senza_vista_di_riserva.cpp com_era)
   if(com_era EQUAL 0)
     string(REGEX MATCH "[^\n]*error: [^\n]*" primo "${errori}")
-    string(REPLACE "\\" "\\\\" primo "${primo}")
-    string(REPLACE "\"" "\\\"" primo "${primo}")
-    file(WRITE ${DATI} "{\"funzioni\": [], \"siti\": [], \"globali\": [], "
-      "\"dereferenziazioni\": [], \"note\": [{\"riga\": 0, \"testo\": \"la vista non è "
-      "disegnata per questa lezione: la sua copia annotata non si compila (${primo}); la lezione "
-      "gira com'è\"}]}\n")
+    # La tabella vuota (lettore/vuota.json), con la nota che lo dice.
+    get_filename_component(lettore ${CMAKE_CURRENT_LIST_DIR}/../lettore ABSOLUTE)
+    file(READ ${lettore}/vuota.json vuota)
+    string(JSON nota SET "{}" riga 0)
+    string(CONCAT testo "la vista non è disegnata per questa lezione: la sua copia annotata "
+      "non si compila (${primo}); la lezione gira com'è")
+    string(REPLACE "\\" "\\\\" testo "${testo}")
+    string(REPLACE "\"" "\\\"" testo "${testo}")
+    string(JSON nota SET "${nota}" testo "\"${testo}\"")
+    string(JSON vuota SET "${vuota}" note "[${nota}]")
+    file(WRITE ${DATI} "${vuota}\n")
     message("${LEZIONE}: la pagina è fatta senza la vista accanto al terminale: la copia che "
       "la annota non si compila (gli errori sono qui sopra), la lezione com'è sì.")
     if(ROTTA)
@@ -131,6 +136,9 @@ if(DATI AND NOT COMPILATA STREQUAL LEZIONE)
     endif()
     return()
   endif()
+  # Non si compila neanche com'è: gli errori da dire sono quelli della
+  # lezione dell'insegnante.
+  set(errori "${errori_altro}")
 endif()
 
 # Il compilatore di GNU lo dice così: "ambiguates built-in declaration

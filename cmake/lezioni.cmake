@@ -37,8 +37,7 @@ function(lezione_del_corso programma sorgente bersaglio)
 
   if(EMSCRIPTEN AND NOT PUNTATORI_VISTA)
     # Nessuna variabile registrata: la tabella della vista è vuota.
-    file(WRITE ${cartella}/main.json
-      "{\"funzioni\": [], \"siti\": [], \"globali\": [], \"dereferenziazioni\": []}\n")
+    configure_file(${PROJECT_SOURCE_DIR}/lettore/vuota.json ${cartella}/main.json COPYONLY)
     set(lezione_sorgente ${sorgente} ${PROJECT_SOURCE_DIR}/lettore/senza_vista.cpp)
   elseif(EMSCRIPTEN)
     # Nella pagina gira una copia che annota le righe eseguite e le

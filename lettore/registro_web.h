@@ -74,6 +74,20 @@ class puntatori_cornice_di : public puntatori_cornice {
     puntatori_posto posti[numero_posti]{};
 };
 
+// I posti di una chiamata, e una variabile che da adesso ha un valore: la
+// copia annotata nomina solo nomi puntatori_..., che nessuna macro della
+// lezione tocca.
+template <unsigned numero_funzione, unsigned numero_posti>
+[[gnu::always_inline]] inline auto &
+puntatori_posti_di(puntatori_cornice_di<numero_funzione, numero_posti> &cornice) noexcept
+{
+    return cornice.posti;
+}
+[[gnu::always_inline]] inline void puntatori_scritta(puntatori_posto &posto) noexcept
+{
+    posto.scritta = 1;
+}
+
 // Un punto della lezione sta per girare: tre scritture e un conto.
 template <unsigned sito, int riga>
 [[gnu::always_inline]] inline void puntatori_passo(puntatori_cornice &cornice) noexcept

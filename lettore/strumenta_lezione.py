@@ -401,8 +401,8 @@ class strumentatore:
         byte sono veri."""
         dichiarata = nodo.get("referencedDecl", {}).get("id")
         if dichiarata in self.f.senza_valore:
-            self.inserisci(self.marca, f"puntatori_posti[{self.f.id_posti[dichiarata]}]"
-                           ".scritta = 1; ", (1, PRIMA))
+            self.inserisci(self.marca, f"puntatori_scritta(puntatori_posti"
+                           f"[{self.f.id_posti[dichiarata]}]); ", (1, PRIMA))
 
     def avvolgi(self, nodo, prima, dopo):
         """prima(nodo dopo): nodi annidati che cominciano o finiscono nello
@@ -588,9 +588,10 @@ class strumentatore:
                        # sa lo stesso dove stanno.
                        '_Pragma("clang diagnostic push") '
                        '_Pragma("clang diagnostic ignored \\"-Winvalid-offsetof\\"") '
-                       f'static const int n = puntatori_nuova_struttura("{nome}", sizeof({nome}), '
+                       'static const int puntatori_n = '
+                       f'puntatori_nuova_struttura("{nome}", sizeof({nome}), '
                        f'{{{", ".join(campi)}}}); '
-                       '_Pragma("clang diagnostic pop") return n; } ')
+                       '_Pragma("clang diagnostic pop") return puntatori_n; } ')
 
     def funzione(self, nodo, classe="", spazio="", modello=False):
         """Una funzione della lezione; una che il lettore non sa leggere si
@@ -665,7 +666,9 @@ class strumentatore:
             cornice = f" puntatori_cornice_di<{f.numero}, {max(len(f.variabili), 1)}> puntatori_c;"
             if nome == "main" and not classe and not spazio:
                 cornice += " puntatori_lezione puntatori_in_corso;"
-            cornice += " [[maybe_unused]] auto &puntatori_posti = puntatori_c.posti;"
+            # Solo nomi puntatori_...: una macro dell'insegnante (#define
+            # posti 30) non li tocca.
+            cornice += " [[maybe_unused]] auto &puntatori_posti = puntatori_posti_di(puntatori_c);"
             if con_this and b is blocchi[0]:
                 cornice += " auto *const puntatori_questo = this;"
             self.inserti[segnaposto] = (inizio, (0,), cornice)

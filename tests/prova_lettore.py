@@ -394,6 +394,27 @@ int main()
                              "testa (stampa_primo)": "0 (puntatore nullo)"},
                  "cammini": ["testa->valore: testa (stampa_primo) \u2192 nullo"]}]}),
 
+    # Le macro di un insegnante con parole comuni non toccano la copia.
+    ("macro_con_parole_comuni", """#define posti 30
+#define scritta "prenotato"
+#define n 2
+#define primo 1
+struct sala {
+    int liberi;
+};
+int main()
+{
+    sala s{posti};
+    int occupati;
+    std::cin >> occupati;
+    s.liberi -= occupati * n + primo;
+    std::cout << scritta << s.liberi << std::endl;
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["s", "occupati"]}, "righe": ["3"],
+      "pause": [{"oggetti": {"s": "{liberi: 23}", "occupati": "3"}}]}),
+
     ("intestazione_accanto", """#include "accanto.h"
 int main()
 {
@@ -606,6 +627,56 @@ def le_pagine(argomenti):
     return errori
 
 
+def ripieghi(argomenti):
+    """La compilazione di una lezione (cmake/compila_lezione.cmake), coi
+    suoi due ripieghi: una copia annotata che non si compila, di una lezione
+    che si compila, dà la pagina senza vista e una nota; una lezione che non
+    si compila dà un programma che lo dice e il segno per la fine della
+    build, con la riga e il primo messaggio del compilatore."""
+    cartella = os.path.join(argomenti.cartella, "lettore", "ripieghi")
+    shutil.rmtree(cartella, ignore_errors=True)
+    os.makedirs(cartella)
+    buona = os.path.join(cartella, "buona.cpp")
+    with open(buona, "w", encoding="utf-8") as file:
+        file.write("int main()\n{\n    return 0;\n}\n")
+    rotta = os.path.join(cartella, "rotta.cpp")
+    with open(rotta, "w", encoding="utf-8") as file:
+        file.write("int main()\n{\n    int *p = 5;\n    return *p;\n}\n")
+    annotata = os.path.join(cartella, "annotata.cpp")
+    with open(annotata, "w", encoding="utf-8") as file:
+        file.write("int main()\n{\n    return non_esiste;\n}\n")
+    errori = []
+    for nome, lezione, compilata in (("senza_vista", buona, annotata), ("rotta", rotta, annotata)):
+        dove = os.path.join(cartella, nome)
+        os.makedirs(dove)
+        segno, dati = os.path.join(dove, "rotta.txt"), os.path.join(dove, "main.json")
+        oggetto = os.path.join(dove, "lezione.o")
+        fatta = subprocess.run(
+            ["cmake", f"-DLEZIONE={lezione}", f"-DCOMPILATA={compilata}", f"-DROTTA={segno}",
+             f"-DDATI={dati}", "-P",
+             os.path.join(argomenti.sorgenti, "cmake", "compila_lezione.cmake"), "--",
+             argomenti.compilatore, "-std=c++17", "-I", os.path.join(argomenti.sorgenti, "src"),
+             "-I", lettore_dir(argomenti), "-c", compilata, "-o", oggetto],
+            capture_output=True, text=True, check=False)
+        detto = fatta.stdout + fatta.stderr
+        if fatta.returncode != 0 or not os.path.exists(oggetto):
+            errori.append(f"{nome}: la compilazione fallisce (stato {fatta.returncode}):\n{detto}")
+            continue
+        if nome == "senza_vista":
+            with open(dati, encoding="utf-8") as file:
+                letti = json.load(file)
+            if letti["funzioni"] or "non si compila" not in letti["note"][0]["testo"] or \
+                    "non_esiste" not in letti["note"][0]["testo"]:
+                errori.append(f"senza_vista: la tabella non lo dice: {letti}")
+            if os.path.exists(segno) or "senza la vista" not in detto:
+                errori.append(f"senza_vista: la build non lo dice, o la dice rotta:\n{detto}")
+        else:
+            riga = open(segno, encoding="utf-8").read() if os.path.exists(segno) else ""
+            if f"{rotta}:3: la lezione non si compila. Il compilatore dice: " not in riga:
+                errori.append(f"rotta: il segno non ha la riga e il messaggio: «{riga}»\n{detto}")
+    return [f"ripieghi, {e}" for e in errori]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--compilatore", required=True)
@@ -619,6 +690,7 @@ def main():
     errori = [e for r in risultati for e in r]
     if not argomenti.casi:
         errori += rete_di_sicurezza(argomenti)
+        errori += ripieghi(argomenti)
         errori += le_pagine(argomenti)
     for e in errori:
         print("ERRORE:", e)
