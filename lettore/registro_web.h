@@ -27,6 +27,9 @@ extern unsigned puntatori_pause;
 // Il numero della prossima pausa: quello che un punto eseguito annota.
 extern unsigned puntatori_pausa_dopo;
 extern int puntatori_riga_corrente;
+// Il file della lezione come lo nomina il compilatore (nullptr senza vista):
+// un guasto in un altro file è in una sua intestazione.
+extern const char *const puntatori_file_lezione;
 // Ogni tanto, durante un calcolo lungo, il testo già scritto va al
 // terminale: il programma non torna alla pagina finché non si ferma.
 extern unsigned puntatori_conto;

@@ -11,3 +11,4 @@ puntatori_globale puntatori_globali[] = {{nullptr, nullptr}};
 extern const unsigned puntatori_quante_globali = 0;
 const puntatori_funzione_nota puntatori_funzioni_note[] = {{0, ""}};
 extern const unsigned puntatori_quante_funzioni_note = 0;
+extern const char *const puntatori_file_lezione = nullptr;

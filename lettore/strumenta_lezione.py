@@ -74,9 +74,13 @@ class funzione_annotata:
 
 class strumentatore:
     def __init__(self, sorgente):
-        self.sorgente = sorgente
-        self.inserti = []  # (byte, ordine, testo)
-        self.tolti = []  # (da, a): byte sostituiti da un inserto
+        # Ogni file annotato (la lezione, None, e le sue intestazioni):
+        # il testo, gli inserti (byte, ordine, testo), i byte sostituiti da
+        # un inserto (da, a) e da quale riga del codice mostrato comincia.
+        self.file = {}
+        self.intestazioni = []
+        self.nuovo_file(None, sorgente, 0)
+        self.usa_file(None)
         self.funzioni = []
         self.siti = []
         self.dereferenziazioni = []
@@ -92,8 +96,16 @@ class strumentatore:
         self.f = None
         self.marca = 0
 
+    def nuovo_file(self, nome, sorgente, prima):
+        self.file[nome] = (sorgente, [], [], prima)
+
+    def usa_file(self, nome):
+        self.sorgente, self.inserti, self.tolti, self.prima = self.file[nome]
+
     def riga(self, byte):
-        return self.sorgente.count(b"\n", 0, byte) + 1
+        """La riga nel codice che la pagina mostra: la lezione, poi le sue
+        intestazioni, ognuna sotto una riga col suo nome."""
+        return self.sorgente.count(b"\n", 0, byte) + 1 + self.prima
 
     def inizio(self, nodo):
         return posizione(nodo["range"]["begin"])["offset"]
@@ -705,7 +717,8 @@ class strumentatore:
                 dentro = spazio + d["name"] + "::" if d.get("name") else spazio
                 self.dichiarazioni(d.get("inner", []), dentro)
 
-    def copia(self):
+    def copia(self, nome=None):
+        self.usa_file(nome)
         pezzi = []
         ultimo = 0
         tolti = sorted(self.tolti)
@@ -734,7 +747,8 @@ class strumentatore:
                 f"puntatori_globale puntatori_globali[] = {{{g}}};\n"
                 f"extern const unsigned puntatori_quante_globali = {len(self.globali)};\n"
                 f"const puntatori_funzione_nota puntatori_funzioni_note[] = {{{fp}}};\n"
-                f"extern const unsigned puntatori_quante_funzioni_note = {len(nomi)};\n")
+                f"extern const unsigned puntatori_quante_funzioni_note = {len(nomi)};\n"
+                "extern const char *const puntatori_file_lezione = __FILE__;\n")
 
     def dati(self):
         return {
@@ -744,12 +758,22 @@ class strumentatore:
             "globali": self.globali,
             "dereferenziazioni": self.dereferenziazioni,
             "note": self.note,
+            "intestazioni": [{k: v for k, v in h.items() if k != "percorso"}
+                             for h in self.intestazioni],
         }
 
 
-def preambolo(sorgente):
+def proprie(lezione, include):
+    """La cartella delle intestazioni dell'insegnante (quelle accanto alla
+    lezione, non quelle del progetto), o None."""
+    accanto = os.path.dirname(os.path.abspath(lezione))
+    return None if accanto == os.path.abspath(include) else accanto
+
+
+def preambolo(sorgente, accanto=None):
     """Le righe di #include (e gli altri comandi del preprocessore) prima
-    della prima riga di codice: si precompilano una volta sola."""
+    della prima riga di codice: si precompilano una volta sola; non le
+    intestazioni dell'insegnante, che si annotano come la lezione."""
     righe = []
     commento = False
     for riga in sorgente.decode("utf-8", "replace").splitlines():
@@ -764,8 +788,45 @@ def preambolo(sorgente):
             continue
         if not s.startswith("#"):
             break
+        inclusa = re.match(r'#\s*include\s*"([^"]+)"', s)
+        if accanto and inclusa and os.path.exists(os.path.join(accanto, inclusa.group(1))):
+            continue
         righe.append(riga)
     return "\n".join(righe) + "\n"
+
+
+def ultimo_file(nodo, adesso):
+    """Il file dell'ultimo punto scritto dentro un nodo: il JSON di clang lo
+    scrive solo dove cambia, nell'ordine in cui si legge."""
+    if isinstance(nodo, dict):
+        if "file" in nodo and ("offset" in nodo or "line" in nodo):
+            adesso = nodo["file"]
+        for chiave, valore in nodo.items():
+            if chiave != "includedFrom":
+                adesso = ultimo_file(valore, adesso)
+    elif isinstance(nodo, list):
+        for valore in nodo:
+            adesso = ultimo_file(valore, adesso)
+    return adesso
+
+
+def per_file(tutte, lezione, accanto):
+    """Le dichiarazioni della lezione e delle intestazioni dell'insegnante,
+    ognuna col suo file (None la lezione, il percorso un'intestazione)."""
+    nome = os.path.abspath(lezione)
+    scelte = []
+    adesso = None
+    for d in tutte:
+        punto = d.get("loc", {})
+        adesso = ultimo_file(punto.get("expansionLoc", punto), adesso)
+        if adesso and "includedFrom" not in punto.get("expansionLoc", punto) and \
+                os.path.abspath(adesso) == nome:
+            scelte.append((d, None))
+        elif adesso and accanto and os.path.abspath(adesso).startswith(accanto + os.sep) and \
+                os.path.abspath(adesso) != nome:
+            scelte.append((d, os.path.abspath(adesso)))
+        adesso = ultimo_file(d, adesso)
+    return scelte
 
 
 def gia_precompilata(testata, testo, cartelle):
@@ -788,14 +849,18 @@ def gia_precompilata(testata, testo, cartelle):
 
 
 def albero(compilatore, lezione, include, sorgente, cartella):
-    """L'albero della lezione; solo le sue dichiarazioni, se le intestazioni
-    si precompilano (sennò, più lento, si cercano nel file intero)."""
+    """L'albero della lezione, una dichiarazione alla volta col suo file:
+    solo le sue e quelle delle intestazioni dell'insegnante, se le
+    intestazioni di sistema si precompilano (sennò, più lento, si cercano
+    nel file intero). None se la lezione non si compila."""
     accanto = os.path.dirname(os.path.abspath(lezione))
+    mie = proprie(lezione, include)
     opzioni = ["-std=c++17", "-I", include, "-iquote", accanto]
     testata = os.path.join(cartella, "testata.h")
-    if not gia_precompilata(testata, preambolo(sorgente), [include, accanto]):
+    testo = preambolo(sorgente, mie)
+    if not gia_precompilata(testata, testo, [include, accanto]):
         with open(testata, "w", encoding="utf-8") as file:
-            file.write(preambolo(sorgente))
+            file.write(testo)
         precompilata = subprocess.run([compilatore, *opzioni, "-x", "c++-header", testata, "-o",
                                        testata + ".pch"], check=False,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -806,7 +871,7 @@ def albero(compilatore, lezione, include, sorgente, cartella):
                                   testata + ".pch", "-Xclang", "-ast-dump=json", lezione],
                                  check=False, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         if lettura.returncode == 0:
-            return json.loads(lettura.stdout)["inner"]
+            return per_file(json.loads(lettura.stdout)["inner"], lezione, mie)
         # Di un altro compilatore, forse: la prossima volta si rifà.
         os.remove(testata + ".pch")
     # Un errore nella lezione: il compilatore lo dice con il file, la riga e
@@ -816,21 +881,7 @@ def albero(compilatore, lezione, include, sorgente, cartella):
                              stderr=subprocess.DEVNULL)
     if lettura.returncode != 0:
         return None
-    tutte = json.loads(lettura.stdout)["inner"]
-    # Nel file intero: solo quel che sta nella lezione (il nome del file
-    # compare dove cambia, nell'ordine in cui si legge).
-    nome = os.path.abspath(lezione)
-    scelte = []
-    file_adesso = None
-    for d in tutte:
-        punto = d.get("loc", {})
-        punto = punto.get("expansionLoc", punto)
-        file_adesso = punto.get("file", file_adesso)
-        if file_adesso and os.path.abspath(file_adesso) == nome and "includedFrom" not in punto:
-            scelte.append(d)
-        for testo in re.findall(r'"file": "([^"]*)"', json.dumps(d)):
-            file_adesso = testo
-    return scelte
+    return per_file(json.loads(lettura.stdout)["inner"], lezione, mie)
 
 
 def main():
@@ -848,29 +899,49 @@ def main():
         print(f"{lezione}: la lezione non si compila; la vista non la legge.", file=sys.stderr)
         scrivi(s, lezione, copia, dati)
         return
-    s.dichiarazioni(dichiarazioni)
-    # Un'intestazione dell'insegnante accanto alla lezione si legge
-    # precompilata: le sue funzioni girano, ma la vista non le vede.
+    # Le intestazioni dell'insegnante, nell'ordine in cui arrivano: nel
+    # codice della pagina stanno sotto la lezione, ognuna dopo una riga col
+    # suo nome.
     accanto = os.path.dirname(os.path.abspath(lezione))
-    for n, riga in enumerate(sorgente.decode("utf-8", "replace").splitlines(), 1):
-        inclusa = re.match(r'\s*#\s*include\s*"([^"]+)"', riga)
-        if inclusa and os.path.exists(os.path.join(accanto, inclusa.group(1))):
-            s.note.append({"riga": n, "testo": f"quel che è scritto in {inclusa.group(1)} "
-                           "(funzioni, variabili) gira ma non si vede nella vista, che disegna "
-                           "il codice del file della lezione"})
+    prima = len(sorgente.decode("utf-8", "replace").splitlines()) + 1
+    for _, percorso in dichiarazioni:
+        if percorso and percorso not in s.file:
+            with open(percorso, "rb") as file:
+                testo = file.read()
+            s.nuovo_file(percorso, testo, prima)
+            s.intestazioni.append({"nome": os.path.relpath(percorso, accanto), "prima": prima,
+                                   "testo": testo.decode("utf-8", "replace"),
+                                   "percorso": percorso})
+            prima += len(testo.decode("utf-8", "replace").splitlines()) + 1
+    for d, percorso in dichiarazioni:
+        s.usa_file(percorso)
+        s.dichiarazioni([d])
+    s.usa_file(None)
     if not any(f.nome == "main" for f in s.funzioni):
         sys.exit(f"{lezione}: la lezione non ha una funzione main.")
     scrivi(s, lezione, copia, dati)
 
 
+def riga_line(percorso):
+    nome = os.path.abspath(percorso).replace("\\", "\\\\").replace('"', '\\"')
+    return b'#line 1 "' + nome.encode("utf-8") + b'"\n'
+
+
 def scrivi(s, lezione, copia, dati):
-    nome = os.path.abspath(lezione).replace("\\", "\\\\").replace('"', '\\"')
     with open(copia, "wb") as file:
-        file.write(b'#include "registro_web.h"\n#line 1 "' + nome.encode("utf-8") + b'"\n')
+        file.write(b'#include "registro_web.h"\n' + riga_line(lezione))
         file.write(s.copia())
         file.write(s.tabelle().encode("utf-8"))
+    # Ogni intestazione annotata accanto alla copia: la lezione la include
+    # da lì, prima di quella vera.
+    for h in s.intestazioni:
+        fuori = os.path.join(os.path.dirname(os.path.abspath(copia)), h["nome"])
+        os.makedirs(os.path.dirname(fuori), exist_ok=True)
+        with open(fuori, "wb") as file:
+            file.write(riga_line(h["percorso"]) + s.copia(h["percorso"]))
     with open(dati, "w", encoding="utf-8") as file:
-        json.dump(s.dati(), file, ensure_ascii=True)
+        # </script> dentro un testo non chiude la pagina.
+        file.write(json.dumps(s.dati(), ensure_ascii=True).replace("</", "<\\/"))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <streambuf>
@@ -180,6 +181,16 @@ struct divisione {
     const void *tipo;
 };
 
+// La riga da dire: quella del compilatore nella lezione; in una sua
+// intestazione, la riga che la pagina mostra per l'istruzione che gira.
+int riga_del_guasto(const posizione_nel_sorgente &dove)
+{
+    if (puntatori_file_lezione != nullptr && dove.file != nullptr &&
+        std::strcmp(dove.file, puntatori_file_lezione) != 0)
+        return puntatori_riga_corrente;
+    return static_cast<int>(dove.riga);
+}
+
 } // namespace
 
 extern "C" [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(uso_di_un_puntatore *dati,
@@ -197,7 +208,7 @@ extern "C" [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(uso_di_un_pun
     const char *perche = dati->come < 5
                              ? usi[dati->come]
                              : "un accesso attraverso un puntatore nullo (errore di segmentazione)";
-    ferma_per_guasto(perche, static_cast<int>(dati->dove.riga));
+    ferma_per_guasto(perche, riga_del_guasto(dati->dove));
     __builtin_trap();
 }
 
@@ -206,7 +217,7 @@ extern "C" [[noreturn]] void __ubsan_handle_divrem_overflow_abort(divisione *dat
 {
     ferma_per_guasto(divisore == 0 ? "una divisione intera per zero"
                                    : "una divisione intera fuori dai limiti del tipo",
-                     static_cast<int>(dati->dove.riga));
+                     riga_del_guasto(dati->dove));
     __builtin_trap();
 }
 

@@ -415,15 +415,38 @@ int main()
 """, {"funzioni": {"main": ["s", "occupati"]}, "righe": ["3"],
       "pause": [{"oggetti": {"s": "{liberi: 23}", "occupati": "3"}}]}),
 
+    # Le funzioni di un'intestazione dell'insegnante hanno la loro chiamata;
+    # le sue righe stanno sotto la lezione (9 righe, poi "// accanto.h").
     ("intestazione_accanto", """#include "accanto.h"
 int main()
 {
-    std::cout << doppio(2) << std::endl;
-    comando_console("pause");
+    int n = 4;
+    mostra(&n);
     return 0;
 }
-""", {"funzioni": {"main": []}, "note": ["accanto.h", "non si vede nella vista"],
-      "accanto.h": "inline int doppio(int x) { return 2 * x; }\n"}),
+""", {"funzioni": {"mostra": ["p"], "main": ["n"]}, "percorsi": ["*p"],
+      "accanto.h": "#include <iostream>\n#include \"console.h\"\ninline void mostra(const int *p)\n"
+                   "{\n    std::cout << *p << std::endl;\n    comando_console(\"pause\");\n}\n",
+      "intestazioni": [{"nome": "accanto.h", "prima": 10}],
+      "pause": [{"righe": [6, 7, 15, 16],
+                 "oggetti": {"n": "4", "p (mostra)": NON_VISTO + " (l'indirizzo di n)"},
+                 "cammini": ["*p: p (mostra) \u2192 n = 4"]}]}),
+    # Un guasto in un'intestazione: la riga è quella che la pagina mostra.
+    ("guasto_in_intestazione", """#include "primo.h"
+int main()
+{
+    nodo *lista = nullptr;
+    std::cout << primo(lista) << std::endl;
+    return 0;
+}
+""", {"funzioni": {"primo": ["testa"], "main": ["lista"]},
+      "primo.h": "struct nodo {\n    int valore;\n    nodo *prossimo;\n};\n"
+                 "inline int primo(const nodo *testa)\n{\n    return testa->valore;\n}\n",
+      "intestazioni": [{"nome": "primo.h", "prima": 10}],
+      "fine": {"tipo": "fermata", "riga": 17,
+               "motivo": "un campo usato attraverso un puntatore nullo (errore di segmentazione)"},
+      "pause": [{"oggetti": {"lista": "0 (puntatore nullo)",
+                             "testa (primo)": "0 (puntatore nullo)"}}]}),
 ]
 
 
@@ -465,6 +488,9 @@ def controlla(nome, dati, attesi):
             errori.append(f"nessuna nota dice «{pezzo}» (note: «{note}»)")
     if not attesi.get("note") and note:
         errori.append(f"una nota che non ci dovrebbe essere: «{note}»")
+    intestazioni = [{"nome": h["nome"], "prima": h["prima"]} for h in dati.get("intestazioni", [])]
+    if intestazioni != attesi.get("intestazioni", []):
+        errori.append(f"intestazioni {intestazioni}, attese {attesi.get('intestazioni', [])}")
     tipi = {v["nome"]: v["tipo"] for f in dati["funzioni"] for v in f["variabili"]}
     for variabile, tipo in attesi.get("tipi", {}).items():
         if tipi.get(variabile) != tipo:

@@ -352,11 +352,20 @@ def scuola():
          "p->compagno->voto: p \u2192 bruno.compagno \u2192 carla.voto = 7"])]
 
 
+def intestazione():
+    """Una pausa in una funzione di un'intestazione dell'insegnante: la sua
+    chiamata col suo parametro, e le sue righe segnate sotto la lezione (14
+    righe, poi "// intestazione.h" alla 15)."""
+    return [schermata([(9, 12), 27, 28, 29], {
+        "n": (P, "8"), "p (raddoppia)": (NON_VISTO, f"{P} (l'indirizzo di n)")},
+        ["p (raddoppia)>n*"], ["*p: p (raddoppia) \u2192 n = 8"])]
+
+
 LEZIONI = {"oggi": oggi, "cambiata": cambiata, "tipi": tipi, "byte": byte,
            "array_di_puntatori": array_di_puntatori, "ciclo": ciclo, "blocchi": blocchi,
            "scambio": scambio, "heap": heap, "lista": lista, "stringhe": stringhe,
            "matrice": matrice, "ombra": ombra, "ricorsione": ricorsione,
-           "contenitori": contenitori, "scuola": scuola}
+           "contenitori": contenitori, "scuola": scuola, "intestazione": intestazione}
 
 # Che cosa mostrano la vista e il terminale.
 VISTA = r"""(() => !document.getElementById('fine') ? null : ({

@@ -35,6 +35,14 @@
   // Il codice, una riga per elemento: le righe eseguite si segnano.
   const righe = document.getElementById("sorgente-lezione").textContent
     .replace(/^\n/, "").replace(/\n$/, "").split("\n");
+  // Sotto la lezione, le sue intestazioni: ognuna dopo una riga col suo
+  // nome, con i numeri che il lettore della lezione ha dato alle righe.
+  (lezione.intestazioni || []).forEach(function (h) {
+    righe.length = Math.min(righe.length, h.prima - 1);
+    while (righe.length < h.prima - 1) righe.push("");
+    righe.push("// " + h.nome);
+    h.testo.replace(/\n$/, "").split("\n").forEach(function (r) { righe.push(r); });
+  });
   const elementi_riga = righe.map(function (testo, i) {
     const riga = document.createElement("span");
     riga.className = "riga";

@@ -465,10 +465,23 @@ window.lezione = (function () {
     };
   }
 
+  // Una riga del codice mostrato: della lezione, o di una sua intestazione
+  // (le sue righe stanno sotto la lezione, web/aula.js).
+  function dove_sta(riga) {
+    const dati = document.getElementById("lezione-locali");
+    const intestazioni = dati ? (JSON.parse(dati.textContent).intestazioni || []) : [];
+    for (let i = intestazioni.length - 1; i >= 0; i--) {
+      if (riga > intestazioni[i].prima) {
+        return " alla riga " + (riga - intestazioni[i].prima) + " di " + intestazioni[i].nome;
+      }
+    }
+    return " alla riga " + riga;
+  }
+
   // Perché il programma si è fermato, come lo direbbe un terminale.
   function riga_di_fermata(m) {
     if (m.tipo === "fermata") {
-      return "Il programma si è fermato" + (m.riga ? " alla riga " + m.riga : "") + ":\r\n" +
+      return "Il programma si è fermato" + (m.riga ? dove_sta(m.riga) : "") + ":\r\n" +
         m.motivo + ".";
     }
     if (m.tipo === "fermato") return "Il programma è stato fermato con il pulsante Ferma.";
