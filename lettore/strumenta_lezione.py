@@ -309,16 +309,18 @@ class strumentatore:
             variabili = []
             if tipo == "ForStmt" and parti and parti[0].get("kind") == "DeclStmt":
                 variabili = parti[0].get("inner", [])
-            if tipo == "CXXForRangeStmt" and len(parti) > 6 and parti[6].get("kind") == "DeclStmt":
-                variabili = parti[6].get("inner", [])
             corpi = [parti[0]] if tipo == "DoStmt" else self.rami(nodo)
             da_cercare = [p for p in parti if p not in corpi]
             if tipo == "CXXForRangeStmt":
-                # Dell'intestazione l'insegnante ha scritto solo quel che
-                # scorre (e un'inizializzazione prima, se c'è): il resto sono
-                # le variabili nascoste del compilatore (__begin1, __end1).
-                da_cercare = [parti[0]] + [d.get("inner", [{}])[0] for p in parti[1:2]
-                                           for d in p.get("inner", [])]
+                # Dell'intestazione l'insegnante ha scritto la variabile e
+                # quel che scorre (l'inizializzazione della nascosta
+                # __range1); il resto sono le variabili nascoste del
+                # compilatore (__begin1, __end1) e quel che le usa.
+                dichiarate = [d for p in da_cercare if p.get("kind") == "DeclStmt"
+                              for d in p.get("inner", [])]
+                variabili = [d for d in dichiarate if not d.get("isImplicit")]
+                da_cercare = [(d.get("inner") or [{}])[0] for d in dichiarate
+                              if d.get("isImplicit") and d.get("name", "").startswith("__range")]
             ciclo = nodo if tipo != "IfStmt" and tipo != "SwitchStmt" else None
             # Prima i corpi: le variabili del ciclo (for (nodo *c = ...))
             # si registrano lì, e l'intestazione le usa (c = c->prossimo).

@@ -59,7 +59,8 @@ int main()
                              "blocco 1": "reso con delete alla riga 15 (preso con new alla "
                                          "riga 14)"}}]}),
 
-    ("for_su_array_e_liste", """#include <vector>
+    ("for_su_array_e_liste", """#include <utility>
+#include <vector>
 int main()
 {
     int voti[3] = {6, 7, 8};
@@ -72,10 +73,13 @@ int main()
         std::cout << e;
     for (int *p = voti; p < voti + 3; p++)
         std::cout << *p;
+    std::pair<int, int> coppie[2] = {{1, 2}, {3, 4}};
+    for (auto &[a, b] : coppie)
+        a += b;
     comando_console("pause");
     return 0;
 }
-""", {"funzioni": {"main": ["voti", "voto", "x", "v", "e", "p"]},
+""", {"funzioni": {"main": ["voti", "voto", "x", "v", "e", "p", "coppie", "a", "b"]},
       "pause": [{"oggetti": {"voti": "{7, 8, 9}", "v": "{4, 5}"}}]}),
 
     ("cin_in_variabili_nuove", """#include <string>
