@@ -34,6 +34,8 @@
   let dove_riga = 0;
   let dove_cima = 0;
   let perche_abort = null;
+  // Il guasto per cui il programma si ferma, se è uno dei nostri controlli.
+  let ultimo_guasto = null;
   // L'ultima fotografia del programma (web/lezione.js la descrive).
   let fotografia = null;
 
@@ -124,8 +126,10 @@
       if (!in_attesa) chiudi({ tipo: "fine", stato: errore.status });
       return;
     }
-    const [perche, riga] = errore && errore.puntatori_guasto ? [errore.motivo, errore.riga]
-      : motivo(errore);
+    // Il guasto si ricorda anche qui: un motore (WebKit, con Emscripten più
+    // nuovi) può dare all'evento "error" un errore null al posto suo.
+    const guasto = errore && errore.puntatori_guasto ? errore : ultimo_guasto;
+    const [perche, riga] = guasto ? [guasto.motivo, guasto.riga] : motivo(errore);
     chiudi({ tipo: "fermata", motivo: perche, riga: riga, fotografia: fotografia_finale() });
   }
   self.addEventListener("unhandledrejection", function (evento) {
@@ -240,7 +244,8 @@
     // Un controllo sulle dereferenziazioni della lezione: il programma si
     // ferma qui, come in un terminale si fermerebbe per il segnale.
     guasto: function (perche, riga) {
-      throw { puntatori_guasto: true, motivo: perche, riga: riga };
+      ultimo_guasto = { puntatori_guasto: true, motivo: perche, riga: riga };
+      throw ultimo_guasto;
     },
     finita: function () {
       chiudi({ tipo: "fine", stato: 0 });
