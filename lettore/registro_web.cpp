@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
@@ -112,11 +113,59 @@ void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *d
     nei_registri = false;
 }
 
-void puntatori_liberato(const void *indirizzo, int riga) noexcept
+namespace {
+
+// Un blocco reso da chi lo possedeva (una libreria, o il delete dopo che la
+// lezione l'ha già segnato): si segna, se non lo è già.
+void reso_da_altri(const void *indirizzo, int riga) noexcept
 {
     auto trovato = blocchi().find(numero(indirizzo));
     if (trovato != blocchi().end() && trovato->second.liberato == 0)
         trovato->second.liberato = static_cast<std::uint32_t>(riga);
+}
+
+char perche[160];
+
+} // namespace
+
+// Un delete o un free della lezione. Dove il programma nel terminale si
+// ferma (free(): double free detected, free(): invalid pointer), la pagina
+// si ferma qui, prima di rendere: con la riga e il perché. Un blocco che la
+// lezione non ha preso lei (da una libreria, strdup) si rende e basta.
+void puntatori_liberato(const void *indirizzo, int riga) noexcept
+{
+    if (indirizzo == nullptr)
+        return;
+    const std::uint32_t dove = numero(indirizzo);
+    auto trovato = blocchi().find(dove);
+    if (trovato != blocchi().end()) {
+        if (trovato->second.liberato != 0) {
+            std::snprintf(perche, sizeof perche,
+                          "il blocco %u è già stato reso alla riga %u: un blocco si rende una "
+                          "volta sola",
+                          static_cast<unsigned>(trovato->second.numero),
+                          static_cast<unsigned>(trovato->second.liberato));
+            puntatori_ferma(perche, riga);
+        }
+        trovato->second.liberato = static_cast<std::uint32_t>(riga);
+        return;
+    }
+    for (const auto &b : blocchi())
+        if (b.second.liberato == 0 && dove > b.second.indirizzo &&
+            dove < b.second.indirizzo + b.second.dimensione) {
+            std::snprintf(perche, sizeof perche,
+                          "l'indirizzo reso è dentro il blocco %u, non al suo inizio: si rende "
+                          "solo l'indirizzo che new o malloc hanno dato",
+                          static_cast<unsigned>(b.second.numero));
+            puntatori_ferma(perche, riga);
+        }
+    const auto pila_alta = static_cast<std::uint32_t>(emscripten_stack_get_base());
+    const auto pila_bassa = static_cast<std::uint32_t>(emscripten_stack_get_end());
+    if ((dove >= pila_bassa && dove < pila_alta) ||
+        (dove >= numero(&__global_base) && dove < numero(&__data_end)))
+        puntatori_ferma("l'indirizzo reso è quello di una variabile, non di un blocco preso con "
+                        "new o malloc",
+                        riga);
 }
 
 // Un blocco della lezione reso da altri (un std::unique_ptr, un contenitore
@@ -125,7 +174,7 @@ void puntatori_liberato(const void *indirizzo, int riga) noexcept
 void operator delete(void *blocco) noexcept
 {
     if (blocco != nullptr && !nei_registri)
-        puntatori_liberato(blocco, puntatori_riga_corrente);
+        reso_da_altri(blocco, puntatori_riga_corrente);
     std::free(blocco);
 }
 void operator delete[](void *blocco) noexcept

@@ -109,6 +109,8 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept;
 // Il programma si ferma (tipo 1: un puntatore nullo, 2: memoria che non
 // esiste) alla riga data, come un programma nel terminale per il segnale.
 [[noreturn]] void puntatori_guasto(int tipo, int riga) noexcept;
+// Lo stesso, con le parole date (un blocco reso due volte, ...).
+[[noreturn]] void puntatori_ferma(const char *perche, int riga) noexcept;
 
 // Nel WebAssembly l'indirizzo 0 è memoria come un'altra: *p con p nullo
 // leggerebbe e scriverebbe senza errori, e la lezione insegnerebbe il

@@ -146,6 +146,12 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
     return flusso;
 }
 
+void puntatori_ferma(const char *perche, int riga) noexcept
+{
+    ferma_per_guasto(perche, riga);
+    __builtin_trap();
+}
+
 void puntatori_guasto(int tipo, int riga) noexcept
 {
     ferma_per_guasto(tipo == 1

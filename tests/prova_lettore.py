@@ -421,6 +421,55 @@ int main()
 
     # Le funzioni di un'intestazione dell'insegnante hanno la loro chiamata;
     # le sue righe stanno sotto la lezione (9 righe, poi "// accanto.h").
+    # Lo heap usato male: la pagina si ferma dove il programma nel
+    # terminale abortisce, con la riga e il perché; un blocco di una libreria
+    # (strdup) si rende come sempre.
+    ("doppio_delete", """#include <cstdlib>
+#include <cstring>
+int main()
+{
+    char *copia = strdup("ciao");
+    free(copia);
+    int *p = new int(5);
+    delete p;
+    std::cout << "reso" << std::endl;
+    delete p;
+    std::cout << "mai" << std::endl;
+    return 0;
+}
+""", {"funzioni": {"main": ["copia", "p"]},
+      "fine": {"tipo": "fermata", "riga": 12,
+               "motivo": "il blocco 1 è già stato reso alla riga 10: un blocco si rende una "
+                         "volta sola"},
+      "pause": [{"oggetti": {"blocco 1": "reso con delete alla riga 10 (preso con new alla "
+                                         "riga 9)"}}]}),
+    ("free_di_variabile", """#include <cstdlib>
+int main()
+{
+    int variabile = 5;
+    int *p = &variabile;
+    free(p);
+    std::cout << variabile << std::endl;
+    return 0;
+}
+""", {"funzioni": {"main": ["variabile", "p"]},
+      "fine": {"tipo": "fermata", "riga": 8,
+               "motivo": "l'indirizzo reso è quello di una variabile, non di un blocco preso "
+                         "con new o malloc"},
+      "pause": [{"oggetti": {"variabile": "5"}}]}),
+    ("free_a_meta", """#include <cstdlib>
+int main()
+{
+    int *v = static_cast<int *>(malloc(4 * sizeof(int)));
+    free(v + 1);
+    return 0;
+}
+""", {"funzioni": {"main": ["v"]},
+      "fine": {"tipo": "fermata", "riga": 7,
+               "motivo": "l'indirizzo reso è dentro il blocco 1, non al suo inizio: si rende "
+                         "solo l'indirizzo che new o malloc hanno dato"},
+      "pause": [{}]}),
+
     ("intestazione_accanto", """#include "accanto.h"
 int main()
 {
