@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +24,9 @@ namespace {
 
 // Un blocco preso dallo heap dalla lezione: il suo numero (in ordine di
 // nascita), dove, quanti byte, com'è fatto ogni elemento (se il codice lo
-// dice), le righe dove è nato e dove è stato reso (0: è ancora suo).
+// dice), le righe dove è nato e dove è stato reso (0: è ancora suo), e, se
+// il codice lo dice, dove sta la variabile che l'ha ricevuto (p = new ...)
+// e quella che l'ha reso (delete p).
 struct blocco {
     std::uint32_t numero;
     std::uint32_t indirizzo;
@@ -32,15 +35,27 @@ struct blocco {
     std::uint32_t nato;
     std::uint32_t liberato;
     std::uint32_t come;
+    std::uint32_t nato_in;
+    std::uint32_t liberato_da;
 };
 
-// Mai distrutto: fino all'ultimo delete del programma, anche dopo main, si
-// guarda qui.
+// Un blocco è una presa di memoria, non un indirizzo: quelli vivi per
+// indirizzo, quelli resi a parte (gli ultimi, fino a resi_massimi: un ciclo
+// di un milione di new e delete resta leggero), anche quando un blocco
+// nuovo prende il loro indirizzo. Mai distrutti: fino all'ultimo delete del
+// programma, anche dopo main, si guarda qui.
 std::unordered_map<std::uint32_t, blocco> &blocchi()
 {
-    static auto *const tutti = new std::unordered_map<std::uint32_t, blocco>;
+    static auto *const vivi = new std::unordered_map<std::uint32_t, blocco>;
+    return *vivi;
+}
+const std::size_t resi_massimi = 1000;
+std::deque<blocco> &resi()
+{
+    static auto *const tutti = new std::deque<blocco>;
     return *tutti;
 }
+std::uint32_t resi_tolti = 0;
 
 // Mentre i registri stessi prendono o rendono memoria, un delete non è
 // della lezione.
@@ -95,33 +110,48 @@ void puntatori_nuovo_contenitore(const char *descrizione, puntatori_lettore lett
 }
 
 void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *descrizione,
-                    int riga, int come) noexcept
+                    int riga, int come, const void *in) noexcept
 {
     if (indirizzo == nullptr)
         return;
     static std::uint32_t nati = 0;
     nei_registri = true;
-    // Un blocco reso prima allo stesso indirizzo non c'è più: la memoria è
-    // di questo.
     blocchi()[numero(indirizzo)] = {++nati,
                                     numero(indirizzo),
                                     static_cast<std::uint32_t>(dimensione),
                                     numero(descrizione),
                                     static_cast<std::uint32_t>(riga),
                                     0,
-                                    static_cast<std::uint32_t>(come)};
+                                    static_cast<std::uint32_t>(come),
+                                    numero(in),
+                                    0};
     nei_registri = false;
 }
 
 namespace {
 
+// Un blocco vivo diventa reso: passa fra i resi.
+void rendi(std::unordered_map<std::uint32_t, blocco>::iterator vivo, int riga, const void *da)
+{
+    nei_registri = true;
+    vivo->second.liberato = static_cast<std::uint32_t>(riga);
+    vivo->second.liberato_da = numero(da);
+    resi().push_back(vivo->second);
+    blocchi().erase(vivo);
+    if (resi().size() > resi_massimi) {
+        resi().pop_front();
+        resi_tolti++;
+    }
+    nei_registri = false;
+}
+
 // Un blocco reso da chi lo possedeva (una libreria, o il delete dopo che la
-// lezione l'ha già segnato): si segna, se non lo è già.
+// lezione l'ha già segnato): si segna, se è ancora vivo.
 void reso_da_altri(const void *indirizzo, int riga) noexcept
 {
     auto trovato = blocchi().find(numero(indirizzo));
-    if (trovato != blocchi().end() && trovato->second.liberato == 0)
-        trovato->second.liberato = static_cast<std::uint32_t>(riga);
+    if (trovato != blocchi().end())
+        rendi(trovato, riga, nullptr);
 }
 
 char perche[160];
@@ -132,27 +162,36 @@ char perche[160];
 // ferma (free(): double free detected, free(): invalid pointer), la pagina
 // si ferma qui, prima di rendere: con la riga e il perché. Un blocco che la
 // lezione non ha preso lei (da una libreria, strdup) si rende e basta.
-void puntatori_liberato(const void *indirizzo, int riga) noexcept
+void puntatori_liberato(const void *indirizzo, int riga, const void *da) noexcept
 {
     if (indirizzo == nullptr)
         return;
-    const std::uint32_t dove = numero(indirizzo);
-    auto trovato = blocchi().find(dove);
+    auto trovato = blocchi().find(numero(indirizzo));
     if (trovato != blocchi().end()) {
-        if (trovato->second.liberato != 0) {
+        rendi(trovato, riga, da);
+        return;
+    }
+    puntatori_controlla_reso(indirizzo, riga);
+}
+
+// Un indirizzo che la lezione sta per rendere: se non è un blocco vivo, il
+// programma si ferma dove il terminale abortirebbe.
+void puntatori_controlla_reso(const void *indirizzo, int riga) noexcept
+{
+    const std::uint32_t dove = numero(indirizzo);
+    if (indirizzo == nullptr || blocchi().count(dove) != 0)
+        return;
+    for (auto reso = resi().rbegin(); reso != resi().rend(); ++reso)
+        if (reso->indirizzo == dove) {
             std::snprintf(perche, sizeof perche,
                           "il blocco %u è già stato reso alla riga %u: un blocco si rende una "
                           "volta sola",
-                          static_cast<unsigned>(trovato->second.numero),
-                          static_cast<unsigned>(trovato->second.liberato));
+                          static_cast<unsigned>(reso->numero),
+                          static_cast<unsigned>(reso->liberato));
             puntatori_ferma(perche, riga);
         }
-        trovato->second.liberato = static_cast<std::uint32_t>(riga);
-        return;
-    }
     for (const auto &b : blocchi())
-        if (b.second.liberato == 0 && dove > b.second.indirizzo &&
-            dove < b.second.indirizzo + b.second.dimensione) {
+        if (dove > b.second.indirizzo && dove < b.second.indirizzo + b.second.dimensione) {
             std::snprintf(perche, sizeof perche,
                           "l'indirizzo reso è dentro il blocco %u, non al suo inizio: si rende "
                           "solo l'indirizzo che new o malloc hanno dato",
@@ -221,10 +260,18 @@ std::vector<std::uint32_t> puntatori_fotografia()
     numero_di(puntatori_quante_globali);
     for (unsigned i = 0; i < puntatori_quante_globali; i++)
         f.insert(f.end(), {numero(puntatori_globali[i].indirizzo), descrizione_globale(i)});
-    numero_di(blocchi().size());
+    // I blocchi vivi e i resi, tutti con lo stesso formato; poi quanti resi
+    // non ci sono più.
+    numero_di(blocchi().size() + resi().size());
+    const auto manda = [&f](const blocco &b) {
+        f.insert(f.end(), {b.numero, b.indirizzo, b.dimensione, b.descrizione, b.nato, b.liberato,
+                           b.come, b.nato_in, b.liberato_da});
+    };
     for (const auto &b : blocchi())
-        f.insert(f.end(), {b.second.numero, b.second.indirizzo, b.second.dimensione,
-                           b.second.descrizione, b.second.nato, b.second.liberato, b.second.come});
+        manda(b.second);
+    for (const auto &b : resi())
+        manda(b);
+    numero_di(resi_tolti);
     // Una struct può nominarne altre, che si descrivono solo adesso.
     std::vector<std::uint32_t> s;
     for (std::size_t i = 0; i < strutture().size(); i++) {
@@ -268,8 +315,7 @@ std::vector<std::uint32_t> puntatori_fotografia()
         static_cast<std::uint32_t>(emscripten_stack_get_base() - emscripten_stack_get_current()),
         numero(&__global_base), numero(&__data_end) - numero(&__global_base)};
     for (const auto &b : blocchi())
-        if (b.second.liberato == 0)
-            regioni.insert(regioni.end(), {b.second.indirizzo, b.second.dimensione});
+        regioni.insert(regioni.end(), {b.second.indirizzo, b.second.dimensione});
     for (std::size_t i = 0; i < buffer.size(); i += 3)
         regioni.insert(regioni.end(), {buffer[i + 1], buffer[i + 2]});
     numero_di(regioni.size() / 2);

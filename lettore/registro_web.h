@@ -273,10 +273,14 @@ extern const unsigned puntatori_quante_funzioni_note;
 
 // Lo heap della lezione: ogni blocco che il suo codice prende (new, new[],
 // malloc, calloc, realloc) e quando lo rende (delete, free). come: 0 new,
-// 1 new[], 2 malloc, 3 calloc, 4 realloc.
+// 1 new[], 2 malloc, 3 calloc, 4 realloc. in: dove sta la variabile che lo
+// riceve (p = new ...), da: quella che lo rende (delete p), se il codice lo
+// dice. Un blocco reso male (due volte, una variabile, a metà) ferma il
+// programma alla riga, prima di renderlo.
 void puntatori_nato(const void *blocco, std::size_t dimensione, const char *descrizione, int riga,
-                    int come) noexcept;
-void puntatori_liberato(const void *blocco, int riga) noexcept;
+                    int come, const void *in = nullptr) noexcept;
+void puntatori_liberato(const void *blocco, int riga, const void *da = nullptr) noexcept;
+void puntatori_controlla_reso(const void *blocco, int riga) noexcept;
 // new T[n]: quanti elementi, annotato mentre si calcola.
 extern std::size_t puntatori_ultimi_quanti;
 template <typename N> N puntatori_quanti(N quanti) noexcept
@@ -284,41 +288,44 @@ template <typename N> N puntatori_quanti(N quanti) noexcept
     puntatori_ultimi_quanti = static_cast<std::size_t>(quanti);
     return quanti;
 }
-template <typename T> T *puntatori_nuovo(T *blocco, int riga, bool array) noexcept
+template <typename T>
+T *puntatori_nuovo(T *blocco, int riga, bool array, const void *in = nullptr) noexcept
 {
     puntatori_nato(blocco, array ? puntatori_ultimi_quanti * sizeof(T) : sizeof(T),
-                   puntatori_descrizione_di<T>(), riga, array ? 1 : 0);
+                   puntatori_descrizione_di<T>(), riga, array ? 1 : 0, in);
     return blocco;
 }
-template <typename T> T *puntatori_libera(T *blocco, int riga) noexcept
+template <typename T> T *puntatori_libera(T *blocco, int riga, const void *da = nullptr) noexcept
 {
-    puntatori_liberato(blocco, riga);
+    puntatori_liberato(blocco, riga, da);
     return blocco;
 }
 template <int riga> struct puntatori_heap {
-    static void *malloc(std::size_t dimensione) noexcept
+    static void *malloc(std::size_t dimensione, const void *in = nullptr) noexcept
     {
         void *blocco = std::malloc(dimensione);
-        puntatori_nato(blocco, dimensione, nullptr, riga, 2);
+        puntatori_nato(blocco, dimensione, nullptr, riga, 2, in);
         return blocco;
     }
-    static void *calloc(std::size_t quanti, std::size_t dimensione) noexcept
+    static void *calloc(std::size_t quanti, std::size_t dimensione,
+                        const void *in = nullptr) noexcept
     {
         void *blocco = std::calloc(quanti, dimensione);
-        puntatori_nato(blocco, quanti * dimensione, nullptr, riga, 3);
+        puntatori_nato(blocco, quanti * dimensione, nullptr, riga, 3, in);
         return blocco;
     }
-    static void *realloc(void *vecchio, std::size_t dimensione) noexcept
+    static void *realloc(void *vecchio, std::size_t dimensione, const void *in = nullptr) noexcept
     {
+        puntatori_controlla_reso(vecchio, riga);
         void *blocco = std::realloc(vecchio, dimensione);
         if (blocco != nullptr || dimensione == 0)
             puntatori_liberato(vecchio, riga);
-        puntatori_nato(blocco, dimensione, nullptr, riga, 4);
+        puntatori_nato(blocco, dimensione, nullptr, riga, 4, in);
         return blocco;
     }
-    static void free(void *blocco) noexcept
+    static void free(void *blocco, const void *da = nullptr) noexcept
     {
-        puntatori_liberato(blocco, riga);
+        puntatori_liberato(blocco, riga, da);
         std::free(blocco);
     }
 };

@@ -88,6 +88,8 @@ class strumentatore:
         self.via_di = {}
         self.globali = []
         self.statiche = set()
+        # Le allocazioni che finiscono in una variabile (p = new ...).
+        self.destinazioni = {}
         # Quel che la vista non disegna, e perché: per la pagina e per la
         # prova leggera.
         self.note = []
@@ -460,11 +462,37 @@ class strumentatore:
         self.avvolgi(puntatore, f"puntatori_controlla<{via}>(",
                      f", {riga}, {nullo_altrove}{dove})")
 
+    def variabile_sotto(self, nodo):
+        """Il nome della variabile della lezione che un'espressione è, se lo
+        è (p, (p), non p + 1)."""
+        nodo = senza_involucri(nodo)
+        dichiarata = nodo.get("referencedDecl", {})
+        if nodo.get("kind") == "DeclRefExpr" and dichiarata.get("id") in self.f.id_posti:
+            return dichiarata.get("name")
+        return None
+
+    def destinazione(self, nodo, variabile):
+        """p = new ..., int *p = (int *)malloc(...): il blocco sa quale
+        variabile l'ha ricevuto."""
+        while nodo.get("kind") in ("ImplicitCastExpr", "ParenExpr", "CStyleCastExpr",
+                                   "CXXStaticCastExpr", "CXXReinterpretCastExpr",
+                                   "ExprWithCleanups") and nodo.get("inner"):
+            nodo = nodo["inner"][-1]
+        if variabile and nodo.get("id"):
+            self.destinazioni[nodo["id"]] = variabile
+
     def heap(self, nodo):
         """new, delete, malloc e free della lezione: la pagina sa dove sta
-        ogni blocco, quanto è grande, e quando torna libero."""
+        ogni blocco, quanto è grande, quando torna libero, e quale variabile
+        l'ha ricevuto e quale l'ha reso (se il codice lo dice)."""
         tipo = nodo.get("kind")
         riga = self.riga(self.inizio(nodo))
+        if tipo == "BinaryOperator" and nodo.get("opcode") == "=" and len(nodo["inner"]) == 2:
+            self.destinazione(nodo["inner"][1], self.variabile_sotto(nodo["inner"][0]))
+        elif tipo == "VarDecl" and nodo.get("inner") and nodo.get("id") in self.f.id_posti:
+            self.destinazione(nodo["inner"][-1], nodo.get("name"))
+        variabile = self.destinazioni.get(nodo.get("id"))
+        dove = f", __builtin_addressof({variabile})" if variabile else ""
         if tipo == "CXXNewExpr" and not self.da_macro(nodo):
             parametri = nodo.get("operatorNewDecl", {}).get("type", {}).get("qualType", "")
             # new (dove) T: la memoria è già di qualcuno.
@@ -473,16 +501,26 @@ class strumentatore:
             array = "true" if nodo.get("isArray") else "false"
             if nodo.get("isArray") and nodo.get("inner"):
                 self.avvolgi(nodo["inner"][0], "puntatori_quanti(", ")")
-            self.avvolgi(nodo, "puntatori_nuovo(", f", {riga}, {array})")
+            self.avvolgi(nodo, "puntatori_nuovo(", f", {riga}, {array}{dove})")
         elif tipo == "CXXDeleteExpr" and nodo.get("inner") and not self.da_macro(nodo):
-            self.avvolgi(nodo["inner"][0], "puntatori_libera(", f", {riga})")
+            da = self.variabile_sotto(nodo["inner"][0])
+            da = f", __builtin_addressof({da})" if da else ""
+            self.avvolgi(nodo["inner"][0], "puntatori_libera(", f", {riga}{da})")
         elif tipo == "CallExpr" and nodo.get("inner"):
             chiamata = senza_involucri(nodo["inner"][0])
             nome = chiamata.get("referencedDecl", {}).get("name")
             if chiamata.get("kind") == "DeclRefExpr" and nome in HEAP_C and \
-                    not self.da_macro(chiamata):
+                    not self.da_macro(chiamata) and not self.da_macro(nodo):
                 self.sostituisci(self.inizio(chiamata), self.fine_token(chiamata),
                                  f"puntatori_heap<{riga}>::{nome}")
+                # L'ultimo argomento, prima della parentesi: chi riceve il
+                # blocco, o chi lo rende (free(p)).
+                if nome == "free" and len(nodo["inner"]) == 2:
+                    da = self.variabile_sotto(nodo["inner"][1])
+                    dove = f", __builtin_addressof({da})" if da else ""
+                if dove:
+                    fine = posizione(nodo["range"]["end"])["offset"]
+                    self.inserisci(fine, dove, (2,))
 
     def prepara_lettura(self, nodo):
         """std::cin nella pagina: la riga si legge dal terminale prima che la

@@ -148,6 +148,26 @@ const casi = [
     frecce: [],
   },
   {
+    // delete p; q = new int: q prende l'indirizzo del blocco 1. p resta
+    // pendente sul blocco 1 (reso, e disegnato), q raggiunge il blocco 2.
+    nome: "un blocco è una presa di memoria: reso e poi un altro allo stesso indirizzo",
+    lezione: lezione([{ nome: "p", tipo: "int *" }, { nome: "q", tipo: "int *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4"), posto(0x1004, "pi4")] }],
+               [[0x1000, 0x2000], [0x1004, 0x2000], [0x2000, 7]],
+               { resi_tolti: 2, blocchi: [
+                 { numero: 1, indirizzo: 0x2000, dimensione: 4, descrizione: "i4", nato: 4,
+                   liberato: 5, come: 0, nato_in: 0x1000, liberato_da: 0x1000 },
+                 { numero: 2, indirizzo: 0x2000, dimensione: 4, descrizione: "i4", nato: 6,
+                   liberato: 0, come: 0, nato_in: 0x1004, liberato_da: 0 }] }),
+    contenuti: {
+      p: NON_VISTO + " (pendente: blocco 1, reso alla riga 5; adesso l'indirizzo è del blocco 2)",
+      q: NON_VISTO + " (l'indirizzo di blocco 2)",
+      "blocco 1": "reso con delete alla riga 5 (preso con new alla riga 4)",
+      "blocco 2": "7 (preso con new alla riga 6; la lezione lo raggiunge con *q)",
+    },
+    frecce: ["q>blocco 2"],
+  },
+  {
     nome: "le vite: nata e finita fra due pause, fuori dal suo blocco, non ancora dichiarata",
     lezione: lezione([{ nome: "i", riga: 3, fine: 5, dopo: 29, entro: 50 },
                       { nome: "j", riga: 6, fine: 8, dopo: 60, entro: 80 },
@@ -288,4 +308,14 @@ test("in una ricorsione il percorso è della chiamata che l'ha seguito, non dell
                  { siti: [3, 9], vie: [{ pausa: 2, indirizzo: 0x1000, variabile: 0x1010 }] });
   assert.deepStrictEqual(modello(l, f, new Set()).cammini,
                          ["*v: v (scambia) \u2192 a[0] = 4"]);
+});
+
+test("dei blocchi resi tolti dai registri, lo heap dice quanti", function () {
+  const f = foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4")] }], [[0x1000, 0]],
+                 { resi_tolti: 2, blocchi: [{ numero: 3, indirizzo: 0x2000, dimensione: 4,
+                                              descrizione: "i4", nato: 4, liberato: 5, come: 0,
+                                              nato_in: 0, liberato_da: 0 }] });
+  const m = modello(lezione([{ nome: "p", tipo: "int *" }]), f, new Set());
+  assert.deepStrictEqual(m.gruppi.map((g) => g.titolo),
+                         ["main", "Lo heap (e 2 blocchi resi prima, non più disegnati)"]);
 });

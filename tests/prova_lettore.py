@@ -443,6 +443,33 @@ int main()
                          "volta sola"},
       "pause": [{"oggetti": {"blocco 1": "reso con delete alla riga 10 (preso con new alla "
                                          "riga 9)"}}]}),
+    # Un blocco reso e uno nuovo allo stesso indirizzo: p resta pendente
+    # sul primo, q raggiunge il secondo; r, reso e ridato, il terzo.
+    ("blocco_riusato", """int main()
+{
+    int *p = new int(5);
+    delete p;
+    int *q = new int(7);
+    std::cout << (p == q ? "stesso indirizzo" : "un altro") << std::endl;
+    int *r = new int(1);
+    delete r;
+    r = new int(2);
+    std::cout << *r << std::endl;
+    comando_console("pause");
+    delete q;
+    delete r;
+    return 0;
+}
+""", {"funzioni": {"main": ["p", "q", "r"]},
+      "pause": [{"oggetti": {
+          "p": NON_VISTO + (" (pendente: blocco 1, reso alla riga 6; adesso l'indirizzo è "
+                            "del blocco 2)"),
+          "q": NON_VISTO + " (l'indirizzo di blocco 2)",
+          "r": NON_VISTO + " (l'indirizzo di blocco 4)",
+          "blocco 1": "reso con delete alla riga 6 (preso con new alla riga 5)",
+          "blocco 2": "7 (preso con new alla riga 7; la lezione lo raggiunge con *q)",
+          "blocco 3": "reso con delete alla riga 10 (preso con new alla riga 9)",
+          "blocco 4": "2 (preso con new alla riga 11; la lezione lo raggiunge con *r)"}}]}),
     ("free_di_variabile", """#include <cstdlib>
 int main()
 {

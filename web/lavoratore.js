@@ -176,8 +176,10 @@
     });
     const blocchi = fila(prossimo(), function () {
       return { numero: prossimo(), indirizzo: prossimo(), dimensione: prossimo(),
-               descrizione: testo(), nato: prossimo(), liberato: prossimo(), come: prossimo() };
+               descrizione: testo(), nato: prossimo(), liberato: prossimo(), come: prossimo(),
+               nato_in: prossimo(), liberato_da: prossimo() };
     }).sort(function (a, b) { return a.numero - b.numero; });
+    const resi_tolti = prossimo();
     const strutture = fila(prossimo(), function () {
       return { nome: testo(), dimensione: prossimo(),
                campi: fila(prossimo(), function () {
@@ -194,7 +196,8 @@
       return { da: da, byte: byte };
     });
     return { pausa: prossimo(), siti: siti, cornici: cornici.reverse(), vie: vie,
-             globali: globali, blocchi: blocchi, strutture: strutture, funzioni: funzioni,
+             globali: globali, blocchi: blocchi, resi_tolti: resi_tolti, strutture: strutture,
+             funzioni: funzioni,
              contenitori: contenitori, memoria: memoria };
   }
 

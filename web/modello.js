@@ -229,7 +229,11 @@
 
     // Lo heap: un blocco senza tipo scritto (malloc) prende quello del
     // primo puntatore che gli arriva all'inizio.
-    const heap = { chiave: "h", titolo: "Lo heap", oggetti: [] };
+    // Dei blocchi resi si tengono gli ultimi mille: gli altri si contano.
+    const tolti = foto.resi_tolti || 0;
+    const heap = { chiave: "h", oggetti: [],
+                   titolo: "Lo heap" + (tolti ? " (e " + tolti + (tolti === 1 ? " blocco reso" :
+                     " blocchi resi") + " prima, non più disegnati)" : "") };
     const blocchi = (foto.blocchi || []).map(function (b) {
       const o = nuovo_oggetto(heap, { chiave: "h" + b.numero, nome: "blocco " + b.numero,
                                       nome_semplice: "blocco " + b.numero, indirizzo: b.indirizzo,
@@ -359,8 +363,31 @@
       return c.indirizzo === indirizzo ? c : null;
     }
 
-    function bersaglio(valore, t) {
+    // Un blocco reso e uno nuovo allo stesso indirizzo: un puntatore che
+    // la lezione ha reso (delete p) e non ha ridato (p = new ...) resta
+    // pendente sul vecchio, senza freccia verso il nuovo.
+    function dentro_il_blocco(o, valore) {
+      return valore >= o.blocco.indirizzo && valore <= o.blocco.indirizzo + o.blocco.dimensione;
+    }
+    function pendente(valore, cella) {
+      if (!cella || cella.indirizzo === undefined) return null;
+      const mio = blocchi.slice().reverse().find(function (o) {
+        return o.blocco.liberato && o.blocco.liberato_da === cella.indirizzo &&
+          dentro_il_blocco(o, valore);
+      });
+      if (!mio) return null;
+      const vivo = blocchi.find(function (o) {
+        return !o.blocco.liberato && dentro_il_blocco(o, valore);
+      });
+      if (vivo && vivo.blocco.nato_in === cella.indirizzo) return null;
+      return { reso: mio, nome: mio.nome + ", reso alla riga " + mio.blocco.liberato +
+               (vivo ? "; adesso l'indirizzo è del " + vivo.nome : "") };
+    }
+
+    function bersaglio(valore, t, cella) {
       if (valore === 0) return { nullo: true };
+      const reso = pendente(valore, cella);
+      if (reso) return reso;
       if (t.genere === "F") {
         const f = (foto.funzioni || []).find(function (x) { return x.valore === valore; });
         return f ? { funzione: f.nome, nome: "la funzione " + f.nome }
@@ -380,7 +407,10 @@
           return { nome: "dopo la fine di " + o.nome, dopo_la_fine: true, oggetto: o };
         }
       }
-      for (const o of blocchi) {
+      // Prima i blocchi vivi, poi i resi, dal più recente.
+      const vivi_poi_resi = blocchi.filter(function (o) { return !o.blocco.liberato; })
+        .concat(blocchi.filter(function (o) { return o.blocco.liberato; }).reverse());
+      for (const o of vivi_poi_resi) {
         const b = o.blocco;
         if (valore < b.indirizzo || valore > b.indirizzo + b.dimensione) continue;
         if (b.liberato) {
@@ -417,7 +447,7 @@
     // Ogni puntatore: dove porta. Prima quelli che danno un tipo allo heap.
     function punta(c) {
       if (c.tipo.genere !== "p" || c.valore === undefined) return;
-      const b = bersaglio(c.valore, c.tipo.di);
+      const b = bersaglio(c.valore, c.tipo.di, c);
       if (b.da_tipare && !b.oggetto.elemento && c.valore === b.oggetto.blocco.indirizzo &&
           c.tipo.di.dimensione) b.oggetto.elemento = c.tipo.di;
       c.bersaglio = b;
@@ -437,7 +467,7 @@
     }
     oggetti.forEach(function (o) {
       ogni_cella(o.cella, function (c) {
-        if (c.bersaglio && c.bersaglio.da_tipare) c.bersaglio = bersaglio(c.valore, c.tipo.di);
+        if (c.bersaglio && c.bersaglio.da_tipare) c.bersaglio = bersaglio(c.valore, c.tipo.di, c);
       });
     });
 
@@ -448,7 +478,7 @@
     while (da_guardare.length) {
       const o = da_guardare.pop();
       ogni_cella(o.cella, function (c) {
-        if (c.tipo.genere !== "p" || !c.valore) return;
+        if (c.tipo.genere !== "p" || !c.valore || (c.bersaglio && c.bersaglio.reso)) return;
         blocchi.forEach(function (b) {
           const x = b.blocco;
           if (!raggiunti.has(b) && !x.liberato && c.valore >= x.indirizzo &&
