@@ -207,6 +207,15 @@ void puntatori_controlla_reso(const void *indirizzo, int riga) noexcept
                         riga);
 }
 
+void puntatori_fuori(long long indice, unsigned long long elementi, int riga,
+                     const char *nome) noexcept
+{
+    std::snprintf(perche, sizeof perche,
+                  "%s[%lld] scrive fuori dall'array %s, che ha %llu elementi (da %s[0] a %s[%llu])",
+                  nome, indice, nome, elementi, nome, nome, elementi - 1);
+    puntatori_ferma(perche, riga);
+}
+
 // Un blocco della lezione reso da altri (un std::unique_ptr, un contenitore
 // che lo possedeva): è reso anche lui, mentre girava la riga di adesso. Il
 // delete della lezione l'ha già segnato con la sua riga.

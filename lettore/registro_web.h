@@ -144,6 +144,22 @@ template <int via, typename T>
     return puntatore;
 }
 
+// voti[i] = ...: un indice fuori da un array di n elementi ferma il
+// programma alla riga, prima di scrivere.
+[[noreturn]] void puntatori_fuori(long long indice, unsigned long long elementi, int riga,
+                                  const char *nome) noexcept;
+template <unsigned long long elementi, typename I>
+[[gnu::always_inline]] inline I puntatori_dentro(I indice, int riga, const char *nome) noexcept
+{
+    if constexpr (std::is_signed_v<I>) {
+        if (indice < 0)
+            puntatori_fuori(static_cast<long long>(indice), elementi, riga, nome);
+    }
+    if (static_cast<unsigned long long>(indice) >= elementi)
+        puntatori_fuori(static_cast<long long>(indice), elementi, riga, nome);
+    return indice;
+}
+
 // Com'è fatta una variabile, per chi ne legge i byte: una descrizione ("i4",
 // "pi4", "a3,i4", "s2", ...; tutte in lettore/LEGGIMI.md).
 template <typename T, typename = void> struct puntatori_ha_struttura : std::false_type {

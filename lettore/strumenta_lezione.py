@@ -90,6 +90,8 @@ class strumentatore:
         self.statiche = set()
         # Le allocazioni che finiscono in una variabile (p = new ...).
         self.destinazioni = {}
+        # Le espressioni scritte (a sinistra di =, sotto ++).
+        self.scritte = set()
         # Quel che la vista non disegna, e perché: per la pagina e per la
         # prova leggera.
         self.note = []
@@ -376,6 +378,8 @@ class strumentatore:
             for parte in nodo.get("inner", []):
                 self.indirizzi_presi(parte)
             return
+        self.scritture_di(nodo)
+        self.dentro_l_array(nodo)
         if percorsi and tipo in ("UnaryOperator", "ArraySubscriptExpr", "MemberExpr"):
             d = self.dereferenziazione(nodo)
             if d:
@@ -386,6 +390,40 @@ class strumentatore:
         self.heap(nodo)
         for parte in nodo.get("inner", []):
             self.cerca(parte, percorsi)
+
+    def scritture_di(self, nodo):
+        """Le espressioni che un'istruzione scrive: a sinistra di =, +=, ...,
+        sotto ++ e --."""
+        tipo = nodo.get("kind")
+        if tipo in ("BinaryOperator", "CompoundAssignOperator") and nodo.get("inner") and \
+                (tipo == "CompoundAssignOperator" or nodo.get("opcode") == "="):
+            self.scritte.add(senza_involucri(nodo["inner"][0]).get("id"))
+        elif tipo == "UnaryOperator" and nodo.get("opcode") in ("++", "--") and nodo.get("inner"):
+            self.scritte.add(senza_involucri(nodo["inner"][0]).get("id"))
+        elif tipo == "CXXOperatorCallExpr" and len(nodo.get("inner", [])) == 3 and \
+                senza_involucri(nodo["inner"][0]).get("referencedDecl", {}).get("name") == \
+                "operator>>":
+            # cin >> voti[i]
+            self.scritte.add(senza_involucri(nodo["inner"][2]).get("id"))
+
+    def dentro_l_array(self, nodo):
+        """voti[i] = ...: una scrittura oltre la fine di un array della
+        lezione ferma il programma lì, col nome e la misura dell'array (nel
+        terminale se ne accorge più tardi, o mai)."""
+        if nodo.get("kind") != "ArraySubscriptExpr" or nodo.get("id") not in self.scritte or \
+                len(nodo.get("inner", [])) != 2 or self.da_macro(nodo):
+            return
+        base, indice = nodo["inner"]
+        if base.get("castKind") != "ArrayToPointerDecay":
+            return
+        array = senza_involucri(base)
+        misura = re.fullmatch(r".*\[(\d+)\]", array.get("type", {}).get("qualType", ""))
+        if array.get("kind") != "DeclRefExpr" or not misura:
+            return
+        nome = self.testo(array)
+        riga = self.riga(self.inizio(nodo))
+        self.avvolgi(indice, f"puntatori_dentro<{misura.group(1)}>(",
+                     f', {riga}, "{nome}")')
 
     def lambda_(self, nodo):
         """Una lambda: il suo corpo è una funzione, con la sua cornice

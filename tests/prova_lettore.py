@@ -470,6 +470,23 @@ int main()
           "blocco 2": "7 (preso con new alla riga 7; la lezione lo raggiunge con *q)",
           "blocco 3": "reso con delete alla riga 10 (preso con new alla riga 9)",
           "blocco 4": "2 (preso con new alla riga 11; la lezione lo raggiunge con *r)"}}]}),
+    # Oltre la fine di un array: nel terminale "stack smashing detected"
+    # all'uscita da main, o niente; la pagina si ferma alla scrittura.
+    ("fuori_dall_array", """int main()
+{
+    int voti[3] = {6, 7, 8};
+    voti[2] = 9;
+    std::cin >> voti[1];
+    for (int i = 0; i <= 3; i++)
+        voti[i] += 1;
+    std::cout << voti[0] << std::endl;
+    return 0;
+}
+""", {"funzioni": {"main": ["voti", "i"]}, "righe": ["5"],
+      "fine": {"tipo": "fermata", "riga": 9,
+               "motivo": "voti[3] scrive fuori dall'array voti, che ha 3 elementi (da voti[0] "
+                         "a voti[2])"},
+      "pause": [{"oggetti": {"voti": "{7, 6, 10}", "i": "3"}}]}),
     ("free_di_variabile", """#include <cstdlib>
 int main()
 {
