@@ -181,4 +181,10 @@ fi
 cat verifica.txt
 grep -q "riga 14 della lezione" verifica.txt || fallito "la prova leggera non dice la riga 14 della lezione"
 grep -q "riga 4 dello schermo" verifica.txt && fallito "la prova leggera prende per una differenza la dimensione di un puntatore"
+# Oltre la fine di un array la pagina si ferma prima del terminale: la
+# stessa fine.
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/fuori_dall_array.cpp > verifica.txt ||
+    { cat verifica.txt; fallito "la prova leggera non accetta la fermata prima per un array"; }
+grep -q "voti\[3\] scrive fuori dall'array voti" verifica.txt ||
+    { cat verifica.txt; fallito "la prova leggera non dice perché la pagina si ferma"; }
 echo "Unità di due lezioni a posto."

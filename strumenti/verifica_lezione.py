@@ -323,6 +323,12 @@ def main():
         avvisi.append(f"la lezione si ferma con un errore: al terminale {come}; "
                       f"nella pagina: {perche}")
         finale_p = finale_p[:fermata[0]] + [""] * (len(finale_p) - fermata[0])
+        # Una scrittura oltre un array: la pagina si ferma lì, il terminale
+        # più tardi (all'uscita della funzione): quel che il terminale ha
+        # scritto intanto, dopo le righe della pagina, è la stessa fine.
+        if "scrive fuori dall'array" in perche:
+            scritte = max([i + 1 for i, r in enumerate(finale_p) if r.strip()], default=0)
+            finale_t = finale_t[:scritte] + [""] * (len(finale_t) - scritte)
     # Come finisce, se dopo l'ultima pausa la lezione scrive ancora.
     if schermate_t and schermate_p and finale_t == schermate_t[-1] and \
             finale_p == schermate_p[-1]:
