@@ -5,19 +5,21 @@ i blocchi che prende dallo heap e com'è fatta ogni sua struct, così la
 vista per la classe legge il programma vero e non le sue frasi.
 
 Chi legge il codice è il compilatore stesso (il suo albero sintattico in
-JSON): nomi, tipi, blocchi e dereferenziazioni vengono da lì. Le
-intestazioni incluse all'inizio si leggono una volta sola, precompilate:
-l'albero allora ha solo le dichiarazioni della lezione. La copia non
-aggiunge righe: le annotazioni stanno sulle righe delle istruzioni, e i
-numeri di riga restano quelli del file originale.
+JSON): nomi, tipi, blocchi e dereferenziazioni vengono da lì, e solo di
+quel che l'insegnante ha scritto (non quel che il compilatore aggiunge). Le
+intestazioni di sistema incluse all'inizio si leggono una volta sola,
+precompilate; quelle dell'insegnante, accanto alla lezione, si annotano come
+lei, in copie accanto alla sua. La copia non aggiunge righe: le annotazioni
+stanno sulle righe delle istruzioni, e i numeri di riga restano quelli del
+file originale. lettore/LEGGIMI.md descrive i dati che ne escono.
 
 Uso: strumenta_lezione.py COMPILATORE LEZIONE INCLUDE COPIA DATI
   COMPILATORE  em++ (o un altro clang);
   LEZIONE      il sorgente dell'insegnante;
   INCLUDE      la cartella delle sue intestazioni (console.h, ...);
-  COPIA        la copia annotata da compilare;
-  DATI         funzioni, variabili, punti e dereferenziazioni, in JSON,
-               per la pagina.
+  COPIA        la copia annotata da compilare (le intestazioni annotate
+               accanto);
+  DATI         la tabella della lezione (main.json) per la pagina.
 """
 import json
 import os
