@@ -89,6 +89,9 @@ CASI = {
         valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
                "r.cells[0].textContent === 'lista' && "
                "r.cells[3].textContent === '0 (puntatore nullo)')"),
+        # Il codice dice la schermata in cui si è fermato, non quella prima.
+        valuta("document.getElementById('numero-schermata').textContent === "
+               "'\u2014 schermata 1'"),
     ],
     "divisione": [
         vede("divido 10 per 0", fermato("una divisione intera per zero", 12),

@@ -569,6 +569,8 @@
   window.lezione.ascolta("fine", function (fine) {
     if (!fine.fotografia) return;
     adesso = fine.fotografia;
+    // Si è fermato nella schermata dopo l'ultima pausa: è quella.
+    scrivi_numero(pause + 1);
     disegna(adesso);
   });
   window.lezione.ascolta("pausa", function (foto) {
