@@ -136,6 +136,16 @@ CASI = {
         scrivi("a"), scrivi("Invio"), vede("ciao Mara", PROMPT), RESTA, premi("Invio"),
         FINE, vede(non=[FERMATO]),
     ],
+    # Fino alla fine dell'input: Ferma e "Fine dell'input" ci sono mentre
+    # legge; il pulsante è Ctrl+D, e while (cin >> x) finisce.
+    "fino_alla_fine": [
+        vede("scrivi dei numeri"), scrivi("3"), scrivi("Invio"), scrivi("4"), scrivi("Invio"),
+        valuta("!document.getElementById('legge').hidden && "
+               "!!document.getElementById('ferma-lettura').offsetParent"),
+        valuta("(document.getElementById('fine-input').click(), true)"),
+        vede("somma = 7", PROMPT), valuta("document.getElementById('legge').hidden"),
+        premi("Invio"), FINE, vede(non=[FERMATO]),
+    ],
     "calcolo_lungo": [
         # La dispensa fa il calcolo intanto, in un altro programma: la
         # lezione va avanti lo stesso.
@@ -176,7 +186,8 @@ CASI = {
     ],
 }
 # Negli altri motori: un guasto, la lettura, il calcolo.
-IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "leggi", "calcolo_lungo", "ciclo_infinito"]
+IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "leggi", "fino_alla_fine", "calcolo_lungo",
+                   "ciclo_infinito"]
 
 
 class prova_programma:

@@ -102,6 +102,11 @@ window.lezione = (function () {
   const gira = document.getElementById("gira");
   const lavora_ancora = document.getElementById("lavora");
   const ferma = document.getElementById("ferma");
+  // Mentre la lezione legge: la fine dell'input (come Ctrl+D in un
+  // terminale) e Ferma.
+  const legge = document.getElementById("legge");
+  const fine_input = document.getElementById("fine-input");
+  const ferma_lettura = document.getElementById("ferma-lettura");
   terminale.open(riquadro);
   terminale.focus();
 
@@ -324,6 +329,11 @@ window.lezione = (function () {
     // tasti della lezione. Una lettera sì.
     if (SCORRONO.has(evento.key) && !evento.ctrlKey && !evento.altKey && !evento.metaKey &&
         evento.target instanceof Element && evento.target.closest("[data-scorre]")) return;
+    // Ctrl+D, mentre la lezione legge, è la fine dell'input: non del browser.
+    if (riga_letta !== null && evento.ctrlKey && (evento.key === "d" || evento.key === "D")) {
+      lettore_righe(evento);
+      return;
+    }
     const cosa = che_tasto(evento);
     if (cosa === "browser") return;
     // Il programma legge una riga: i tasti la scrivono, non contano.
@@ -588,12 +598,14 @@ window.lezione = (function () {
       annuncia(testo_schermata);
       da_annunciare = "";
       riga_letta = "";
+      legge.hidden = false;
     },
     // main è tornato, o il programma si è fermato. L'ultima schermata resta;
     // fuori dal terminale si dice che la lezione è finita, e Ricomincia
     // prende la tastiera.
     finita: function (m) {
       lavora(false);
+      legge.hidden = true;
       const perche = riga_di_fermata(m);
       if (perche) terminale.write("\r\n" + perche + "\r\n");
       // Quel che non si è ancora sentito, perché si è fermato, e la fine.
@@ -623,6 +635,7 @@ window.lezione = (function () {
     tasti.length = 0;
     in_pausa = false;
     riga_letta = null;
+    legge.hidden = true;
     fine_lezione.classList.remove("visibile");
     testo_schermata = "";
     da_annunciare = "";
@@ -635,12 +648,32 @@ window.lezione = (function () {
     partito = true;
   }
 
-  // Ferma: la lezione chiusa in un calcolo senza fine si ferma qui.
-  ferma.addEventListener("click", function () {
+  // Ferma: la lezione chiusa in un calcolo senza fine (o in una lettura
+  // che non finisce) si ferma qui.
+  function ferma_la_lezione() {
     if (finita || !programma) return;
     programma.ferma();
     dispensa_da_fermare();
     sul_terminale.finita({ tipo: "fermato" });
+  }
+  ferma.addEventListener("click", ferma_la_lezione);
+  ferma_lettura.addEventListener("click", ferma_la_lezione);
+
+  // La riga scritta va al programma; senza a capo (Ctrl+D, Fine
+  // dell'input) una riga vuota è la fine dell'input, come in un terminale:
+  // while (cin >> x) finisce.
+  function manda_la_riga(a_capo) {
+    const testo = riga_letta + (a_capo ? "\n" : "");
+    riga_letta = null;
+    legge.hidden = true;
+    if (a_capo) terminale.write("\r\n");
+    lavora(true);
+    programma.riga(testo);
+  }
+  fine_input.addEventListener("click", function () {
+    if (riga_letta === null || !programma) return;
+    manda_la_riga(false);
+    terminale.focus();
   });
 
   // Una riga letta dal programma (std::cin), come in un terminale: quel che
@@ -656,11 +689,10 @@ window.lezione = (function () {
     evento.preventDefault();
     if (evento.key === "Enter") {
       if (evento.repeat) return;
-      const testo = riga_letta + "\n";
-      riga_letta = null;
-      terminale.write("\r\n");
-      lavora(true);
-      programma.riga(testo);
+      manda_la_riga(true);
+    } else if (evento.ctrlKey && (evento.key === "d" || evento.key === "D")) {
+      if (evento.repeat) return;
+      manda_la_riga(false);
     } else if (evento.key === "Backspace") {
       const lettere = Array.from(riga_letta);
       if (lettere.length === 0) return;
