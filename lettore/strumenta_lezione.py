@@ -32,6 +32,8 @@ CONTROLLO = {"IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt", "Swi
 # Le etichette: l'annotazione va dopo, dove il salto arriva.
 ETICHETTE = {"CaseStmt", "DefaultStmt", "LabelStmt"}
 FUNZIONI = {"FunctionDecl", "CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl"}
+# Le funzioni di C che leggono da stdin: nella pagina non leggono.
+LETTURE_C = {"scanf", "getchar", "gets", "fgets", "getc", "fgetc", "fscanf"}
 # Le funzioni di C per lo heap: la lezione le chiama, la pagina le conta.
 HEAP_C = {"malloc", "calloc", "realloc", "free"}
 # Fin dove arriva una variabile senza fine (un parametro, una globale).
@@ -389,6 +391,7 @@ class strumentatore:
                 percorsi = False
         self.controlla(nodo)
         self.prepara_lettura(nodo)
+        self.lettura_c(nodo)
         self.heap(nodo)
         for parte in nodo.get("inner", []):
             self.cerca(parte, percorsi)
@@ -561,6 +564,25 @@ class strumentatore:
                 if dove:
                     fine = posizione(nodo["range"]["end"])["offset"]
                     self.inserisci(fine, dove, (2,))
+
+    def lettura_c(self, nodo):
+        """scanf, getchar, fgets(..., stdin): nella pagina non leggono dal
+        terminale (leggerebbero la fine dell'input, un valore sbagliato in
+        silenzio). Il programma si ferma lì e dice che cosa usare."""
+        if nodo.get("kind") != "CallExpr" or not nodo.get("inner") or self.da_macro(nodo):
+            return
+        chiamata = senza_involucri(nodo["inner"][0])
+        nome = chiamata.get("referencedDecl", {}).get("name")
+        if chiamata.get("kind") != "DeclRefExpr" or nome not in LETTURE_C:
+            return
+        if nome not in ("scanf", "getchar", "gets") and \
+                '"name": "stdin"' not in json.dumps(nodo["inner"][1:]):
+            return
+        invece = "per una pausa, comando_console(\\\"pause\\\")" if nome == "getchar" else \
+            "nella pagina si legge con std::cin >>"
+        riga = self.riga(self.inizio(nodo))
+        self.inserisci(self.marca, f'puntatori_ferma("{nome} non legge dal terminale della '
+                       f'pagina (al terminale sì): {invece}", {riga}); ', (1, PRIMA))
 
     def prepara_lettura(self, nodo):
         """std::cin nella pagina: la riga si legge dal terminale prima che la

@@ -487,6 +487,33 @@ int main()
                "motivo": "voti[3] scrive fuori dall'array voti, che ha 3 elementi (da voti[0] "
                          "a voti[2])"},
       "pause": [{"oggetti": {"voti": "{7, 6, 10}", "i": "3"}}]}),
+    # scanf nella pagina non legge dal terminale: si ferma lì e lo dice,
+    # invece di leggere in silenzio la fine dell'input.
+    ("scanf", """#include <cstdio>
+int main()
+{
+    int n = -1;
+    std::printf("scrivi un numero: ");
+    if (std::scanf("%d", &n) == 1)
+        std::printf("hai scritto %d\\n", n);
+    return 0;
+}
+""", {"funzioni": {"main": ["n"]}, "righe": ["4"],
+      "fine": {"tipo": "fermata", "riga": 8,
+               "motivo": "scanf non legge dal terminale della pagina (al terminale sì): nella "
+                         "pagina si legge con std::cin >>"},
+      "pause": [{"oggetti": {"n": "-1"}}]}),
+    ("getchar_come_pausa", """int main()
+{
+    std::cout << "premi Invio" << std::endl;
+    getchar();
+    return 0;
+}
+""", {"funzioni": {"main": []},
+      "fine": {"tipo": "fermata", "riga": 6,
+               "motivo": "getchar non legge dal terminale della pagina (al terminale sì): per "
+                         "una pausa, comando_console(\"pause\")"},
+      "pause": [{}]}),
     ("free_di_variabile", """#include <cstdlib>
 int main()
 {
