@@ -508,11 +508,8 @@ class strumentatore:
     def variabile_sotto(self, nodo):
         """Il nome della variabile della lezione che un'espressione è, se lo
         è (p, (p), non p + 1)."""
-        nodo = senza_involucri(nodo)
-        dichiarata = nodo.get("referencedDecl", {})
-        if nodo.get("kind") == "DeclRefExpr" and dichiarata.get("id") in self.f.id_posti:
-            return dichiarata.get("name")
-        return None
+        trovato = self.passi_di(nodo)
+        return trovato[0].get("name") if trovato and not trovato[1] else None
 
     def destinazione(self, nodo, variabile):
         """p = new ..., int *p = (int *)malloc(...): il blocco sa quale

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(RADICE, "tests"))
 sys.path.insert(0, os.path.join(RADICE, "strumenti"))
 # pylint: disable=wrong-import-position
 from chromium import chromium  # noqa: E402
-from misura_testo import dal_tasto_alla_pausa, nel_terminale  # noqa: E402
+from misura_testo import dal_tasto_alla_pausa, dici_mediana, nel_terminale  # noqa: E402
 from web_lezioni import compila_lezioni  # noqa: E402
 
 LEZIONE = os.path.join(RADICE, "tests", "lezioni", "milione.cpp")
@@ -65,8 +65,7 @@ def main():
                     if volta > 0:
                         tempi[nome].append(tempo)
     for nome, misure in tempi.items():
-        print(f"{nome}: mediana {statistics.median(misure):.1f} ms "
-              f"(minimo {min(misure):.1f}, massimo {max(misure):.1f})")
+        dici_mediana(nome, misure)
     rapporto = statistics.median(tempi["pagina"]) / statistics.median(tempi["pagina senza vista"])
     print(f"la vista costa {rapporto:.1f} volte la pagina senza vista")
 

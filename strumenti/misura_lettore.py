@@ -15,6 +15,9 @@ import tempfile
 import time
 
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RADICE, "strumenti"))
+# pylint: disable=wrong-import-position
+from misura_testo import dici_mediana  # noqa: E402
 LEZIONI = [os.path.join(RADICE, "src", "main.cpp")] + [
     os.path.join(RADICE, "tests", "lezioni", n + ".cpp") for n in ("lista", "heap", "costrutti")]
 
@@ -57,8 +60,7 @@ def main():
                 if giro:
                     tempi[nome].append(time.monotonic() - inizio)
     for nome, t in tempi.items():
-        print(f"{nome}: mediana {statistics.median(t):.2f} s "
-              f"(minimo {min(t):.2f}, massimo {max(t):.2f})")
+        dici_mediana(nome, t, unita="s", cifre=2)
     rapporto = statistics.median(tempi["adesso"]) / statistics.median(tempi["prima"])
     print(f"adesso / prima: {rapporto:.2f}")
 

@@ -35,6 +35,12 @@ MESSAGGIO = b"Premere un tasto per continuare . . . "
 LEZIONE = os.path.join(RADICE, "tests", "lezioni", "diecimila.cpp")
 
 
+def dici_mediana(nome, misure, unita="ms", cifre=1):
+    """Una riga di una misura: la mediana, il minimo e il massimo."""
+    print(f"{nome}: mediana {statistics.median(misure):.{cifre}f} {unita} "
+          f"(minimo {min(misure):.{cifre}f}, massimo {max(misure):.{cifre}f})")
+
+
 def nel_terminale(cartella, volte, lezione=LEZIONE, ottimizzazione="-O2"):
     """Dal tasto della prima pausa al messaggio della seconda, in uno
     pseudo-terminale, in millisecondi."""
@@ -157,13 +163,10 @@ def main():
         terminale = nel_terminale(cartella, a.volte)
         pagina, xterm = nella_pagina(cartella, a.volte)
 
-    def riga(nome, misure):
-        print(f"{nome}: mediana {statistics.median(misure):.0f} ms "
-              f"(minimo {min(misure):.0f}, massimo {max(misure):.0f})")
-    riga("terminale, dal tasto al messaggio", terminale)
-    riga("pagina, dal tasto al messaggio", pagina)
-    riga("xterm.js da solo, il testo in una volta", xterm["pezzo"])
-    riga("xterm.js da solo, un byte alla volta", xterm["byte"])
+    dici_mediana("terminale, dal tasto al messaggio", terminale, cifre=0)
+    dici_mediana("pagina, dal tasto al messaggio", pagina, cifre=0)
+    dici_mediana("xterm.js da solo, il testo in una volta", xterm["pezzo"], cifre=0)
+    dici_mediana("xterm.js da solo, un byte alla volta", xterm["byte"], cifre=0)
     limite = 3 * statistics.median(terminale) + statistics.median(xterm["pezzo"])
     print(f"tre volte il terminale più xterm.js: {limite:.0f} ms")
 

@@ -412,7 +412,7 @@
         .concat(blocchi.filter(function (o) { return o.blocco.liberato; }).reverse());
       for (const o of vivi_poi_resi) {
         const b = o.blocco;
-        if (valore < b.indirizzo || valore > b.indirizzo + b.dimensione) continue;
+        if (!dentro_il_blocco(o, valore)) continue;
         if (b.liberato) {
           return { reso: o, nome: o.nome + ", reso alla riga " + b.liberato };
         }
@@ -481,8 +481,7 @@
         if (c.tipo.genere !== "p" || !c.valore || (c.bersaglio && c.bersaglio.reso)) return;
         blocchi.forEach(function (b) {
           const x = b.blocco;
-          if (!raggiunti.has(b) && !x.liberato && c.valore >= x.indirizzo &&
-              c.valore <= x.indirizzo + x.dimensione) {
+          if (!raggiunti.has(b) && !x.liberato && dentro_il_blocco(b, c.valore)) {
             raggiunti.add(b);
             da_guardare.push(b);
           }
