@@ -73,6 +73,11 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   # ferma si fa 64 KB sotto le sue chiamate. TOTAL_STACK è il nome che le
   # versioni di Debian 12 e 13 capiscono entrambe.
   target_link_options(${programma} PRIVATE -sTOTAL_STACK=5242880 -sASYNCIFY_STACK_SIZE=4096)
+  # Ogni throw, catch e throw; passa dalla console della pagina
+  # (src/console_web.cpp): un'eccezione mai presa dice il suo tipo, il suo
+  # messaggio e la memoria di quando è stata lanciata.
+  target_link_options(${programma} PRIVATE
+    -Wl,--wrap=__cxa_throw,--wrap=__cxa_begin_catch,--wrap=__cxa_end_catch,--wrap=__cxa_rethrow)
   target_link_options(${programma} PRIVATE -fexceptions -sASYNCIFY
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
     -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc

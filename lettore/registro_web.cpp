@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <new>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +24,61 @@ extern "C" char __global_base;
 extern "C" char __data_end;
 
 namespace {
+
+// La memoria dei registri: pezzi presi con sbrk, fuori dalle regioni dello
+// heap della lezione e dai loro conti, divisi per grandezza (potenze di
+// due), e ridati a chi ne chiede uno uguale.
+char *libera_da = nullptr;
+char *libera_fino = nullptr;
+void *resi_propri[64] = {};
+
+unsigned grandezza(std::size_t byte)
+{
+    unsigned k = 4;
+    while ((std::size_t{1} << k) < byte)
+        k++;
+    return k;
+}
+
+} // namespace
+
+void *puntatori_prendi(std::size_t byte)
+{
+    const unsigned k = grandezza(byte);
+    if (resi_propri[k] != nullptr) {
+        void *pezzo = resi_propri[k];
+        std::memcpy(&resi_propri[k], pezzo, sizeof(void *));
+        return pezzo;
+    }
+    const std::size_t quanto = std::size_t{1} << k;
+    if (static_cast<std::size_t>(libera_fino - libera_da) < quanto) {
+        const std::size_t nuova = std::max<std::size_t>(quanto, std::size_t{1} << 20);
+        void *presa = sbrk(static_cast<intptr_t>(nuova + 16));
+        if (presa == reinterpret_cast<void *>(-1))
+            throw std::bad_alloc();
+        libera_da = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(presa) + 15) &
+                                             ~std::uintptr_t{15});
+        libera_fino = libera_da + nuova;
+    }
+    void *pezzo = libera_da;
+    libera_da += quanto;
+    return pezzo;
+}
+
+void puntatori_rendi(void *dove, std::size_t byte) noexcept
+{
+    const unsigned k = grandezza(byte);
+    std::memcpy(dove, &resi_propri[k], sizeof(void *));
+    resi_propri[k] = dove;
+}
+
+namespace {
+
+template <typename T> using fila_propria = std::vector<T, puntatori_propria<T>>;
+template <typename V>
+using mappa_propria =
+    std::unordered_map<std::uint32_t, V, std::hash<std::uint32_t>, std::equal_to<std::uint32_t>,
+                       puntatori_propria<std::pair<const std::uint32_t, V>>>;
 
 // Un blocco preso dallo heap dalla lezione: il suo numero (in ordine di
 // nascita), dove, quanti byte, com'è fatto ogni elemento (se il codice lo
@@ -44,40 +102,38 @@ struct blocco {
 // di un milione di new e delete resta leggero), anche quando un blocco
 // nuovo prende il loro indirizzo. Mai distrutti: fino all'ultimo delete del
 // programma, anche dopo main, si guarda qui.
-std::unordered_map<std::uint32_t, blocco> &blocchi()
+mappa_propria<blocco> &blocchi()
 {
-    static auto *const vivi = new std::unordered_map<std::uint32_t, blocco>;
+    static auto *const vivi =
+        new (puntatori_prendi(sizeof(mappa_propria<blocco>))) mappa_propria<blocco>;
     return *vivi;
 }
 const std::size_t resi_massimi = 1000;
-std::deque<blocco> &resi()
+using fila_dei_resi = std::deque<blocco, puntatori_propria<blocco>>;
+fila_dei_resi &resi()
 {
-    static auto *const tutti = new std::deque<blocco>;
+    static auto *const tutti = new (puntatori_prendi(sizeof(fila_dei_resi))) fila_dei_resi;
     return *tutti;
 }
 std::uint32_t resi_tolti = 0;
 
-// Mentre i registri stessi prendono o rendono memoria, un delete non è
-// della lezione.
-bool nei_registri = false;
-
 struct struttura {
     const char *nome;
     std::size_t dimensione;
-    std::vector<puntatori_campo> campi;
+    fila_propria<puntatori_campo> campi;
 };
 
-std::vector<struttura> &strutture()
+fila_propria<struttura> &strutture()
 {
-    static std::vector<struttura> tutte;
+    static fila_propria<struttura> tutte;
     return tutte;
 }
 
 // Le descrizioni delle std::string e dei std::vector della lezione, e chi
 // ne legge il buffer.
-std::unordered_map<std::uint32_t, puntatori_lettore> &contenitori()
+mappa_propria<puntatori_lettore> &contenitori()
 {
-    static std::unordered_map<std::uint32_t, puntatori_lettore> tutti;
+    static mappa_propria<puntatori_lettore> tutti;
     return tutti;
 }
 
@@ -100,7 +156,7 @@ std::size_t puntatori_ultimi_quanti = 0;
 int puntatori_nuova_struttura(const char *nome, std::size_t dimensione,
                               std::initializer_list<puntatori_campo> campi) noexcept
 {
-    strutture().push_back({nome, dimensione, campi});
+    strutture().push_back({nome, dimensione, fila_propria<puntatori_campo>(campi)});
     return static_cast<int>(strutture().size() - 1);
 }
 
@@ -115,7 +171,6 @@ void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *d
     if (indirizzo == nullptr)
         return;
     static std::uint32_t nati = 0;
-    nei_registri = true;
     blocchi()[numero(indirizzo)] = {++nati,
                                     numero(indirizzo),
                                     static_cast<std::uint32_t>(dimensione),
@@ -125,15 +180,19 @@ void puntatori_nato(const void *indirizzo, std::size_t dimensione, const char *d
                                     static_cast<std::uint32_t>(come),
                                     numero(in),
                                     0};
-    nei_registri = false;
+}
+
+std::size_t puntatori_dimensione(const void *indirizzo) noexcept
+{
+    const auto trovato = blocchi().find(numero(indirizzo));
+    return trovato == blocchi().end() ? 0 : trovato->second.dimensione;
 }
 
 namespace {
 
 // Un blocco vivo diventa reso: passa fra i resi.
-void rendi(std::unordered_map<std::uint32_t, blocco>::iterator vivo, int riga, const void *da)
+void rendi(mappa_propria<blocco>::iterator vivo, int riga, const void *da)
 {
-    nei_registri = true;
     vivo->second.liberato = static_cast<std::uint32_t>(riga);
     vivo->second.liberato_da = numero(da);
     resi().push_back(vivo->second);
@@ -142,7 +201,6 @@ void rendi(std::unordered_map<std::uint32_t, blocco>::iterator vivo, int riga, c
         resi().pop_front();
         resi_tolti++;
     }
-    nei_registri = false;
 }
 
 // Un blocco reso da chi lo possedeva (una libreria, o il delete dopo che la
@@ -219,9 +277,36 @@ void puntatori_fuori(long long indice, unsigned long long elementi, int riga,
 // Un blocco della lezione reso da altri (un std::unique_ptr, un contenitore
 // che lo possedeva): è reso anche lui, mentre girava la riga di adesso. Il
 // delete della lezione l'ha già segnato con la sua riga.
+// Ogni new prende memoria che nessuno ha scritto: i costruttori e gli
+// inizializzatori la scrivono; quel che resta, la vista lo dice non
+// inizializzato.
+void *operator new(std::size_t byte)
+{
+    void *blocco = std::malloc(byte == 0 ? 1 : byte);
+    if (blocco == nullptr)
+        throw std::bad_alloc();
+    std::memset(blocco, puntatori_mai_scritto, byte);
+    return blocco;
+}
+void *operator new[](std::size_t byte)
+{
+    return operator new(byte);
+}
+void *operator new(std::size_t byte, const std::nothrow_t &) noexcept
+{
+    void *blocco = std::malloc(byte == 0 ? 1 : byte);
+    if (blocco != nullptr)
+        std::memset(blocco, puntatori_mai_scritto, byte);
+    return blocco;
+}
+void *operator new[](std::size_t byte, const std::nothrow_t &senza) noexcept
+{
+    return operator new(byte, senza);
+}
+
 void operator delete(void *blocco) noexcept
 {
-    if (blocco != nullptr && !nei_registri)
+    if (blocco != nullptr)
         reso_da_altri(blocco, puntatori_riga_corrente);
     std::free(blocco);
 }
@@ -244,9 +329,28 @@ void operator delete[](void *blocco, std::size_t) noexcept
 // struct, le funzioni, i buffer delle std::string e dei std::vector, e
 // dove sta la memoria da copiare (la pila viva, i dati del programma, ogni
 // blocco non reso, quei buffer). Il formato lo legge web/lavoratore.js.
-std::vector<std::uint32_t> puntatori_fotografia()
+namespace {
+
+// Una chiamata si legge solo se sta tutta sulla pila viva, con i suoi
+// posti: una scrittura sbagliata della lezione può averne guastato i
+// legami.
+bool sulla_pila(const puntatori_cornice *c)
 {
-    std::vector<std::uint32_t> f;
+    const auto bassa = static_cast<std::uintptr_t>(emscripten_stack_get_current());
+    const auto alta = static_cast<std::uintptr_t>(emscripten_stack_get_base());
+    const auto dentro = [bassa, alta](const void *da, std::size_t byte) {
+        const auto d = reinterpret_cast<std::uintptr_t>(da);
+        return d >= bassa && d <= alta && byte <= alta - d;
+    };
+    return dentro(c, sizeof *c) && c->quanti <= 100000 &&
+           dentro(c->primo, c->quanti * sizeof(puntatori_posto));
+}
+
+} // namespace
+
+puntatori_fila puntatori_fotografia()
+{
+    puntatori_fila f;
     const auto numero_di = [&f](std::size_t n) { f.push_back(static_cast<std::uint32_t>(n)); };
     const std::size_t quanti_siti = f.size();
     f.push_back(0);
@@ -255,9 +359,20 @@ std::vector<std::uint32_t> puntatori_fotografia()
             f.push_back(i);
             f[quanti_siti]++;
         }
+    // Le chiamate che si leggono; se una non si legge, né lei né quelle
+    // sotto (la pagina dice che ne mancano).
+    fila_propria<const puntatori_cornice *> sicure;
+    bool guaste = false;
+    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto) {
+        if (!sulla_pila(c)) {
+            guaste = true;
+            break;
+        }
+        sicure.push_back(c);
+    }
     const std::size_t quante_cornici = f.size();
     f.push_back(0);
-    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto) {
+    for (const puntatori_cornice *c : sicure) {
         f[quante_cornici]++;
         f.insert(f.end(), {c->funzione, c->sito, c->quanti});
         for (unsigned i = 0; i < c->quanti; i++)
@@ -282,9 +397,9 @@ std::vector<std::uint32_t> puntatori_fotografia()
         manda(b);
     numero_di(resi_tolti);
     // Una struct può nominarne altre, che si descrivono solo adesso.
-    std::vector<std::uint32_t> s;
+    fila_propria<std::uint32_t> s;
     for (std::size_t i = 0; i < strutture().size(); i++) {
-        const auto campi = strutture()[i].campi;
+        const auto &campi = strutture()[i].campi;
         s.insert(s.end(), {numero(strutture()[i].nome),
                            static_cast<std::uint32_t>(strutture()[i].dimensione),
                            static_cast<std::uint32_t>(campi.size())});
@@ -301,7 +416,7 @@ std::vector<std::uint32_t> puntatori_fotografia()
     // Il buffer di ogni std::string e std::vector delle chiamate e delle
     // globali (di uno già distrutto si legge qualcosa che la vista non
     // mostra: la sua variabile non è viva).
-    std::vector<std::uint32_t> buffer;
+    fila_propria<std::uint32_t> buffer;
     const auto contenitore = [&buffer](std::uint32_t indirizzo, std::uint32_t descrizione) {
         const auto lettore = contenitori().find(descrizione);
         if (indirizzo == 0 || lettore == contenitori().end())
@@ -312,14 +427,14 @@ std::vector<std::uint32_t> puntatori_fotografia()
                         dati, byte);
         buffer.insert(buffer.end(), {indirizzo, dati, std::min<std::uint32_t>(byte, 4096)});
     };
-    for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto)
+    for (const puntatori_cornice *c : sicure)
         for (unsigned i = 0; i < c->quanti; i++)
             contenitore(c->primo[i].indirizzo, c->primo[i].descrizione);
     for (unsigned i = 0; i < puntatori_quante_globali; i++)
         contenitore(numero(puntatori_globali[i].indirizzo), descrizione_globale(i));
     numero_di(buffer.size() / 3);
     f.insert(f.end(), buffer.begin(), buffer.end());
-    std::vector<std::uint32_t> regioni = {
+    fila_propria<std::uint32_t> regioni = {
         static_cast<std::uint32_t>(emscripten_stack_get_current()),
         static_cast<std::uint32_t>(emscripten_stack_get_base() - emscripten_stack_get_current()),
         numero(&__global_base), numero(&__data_end) - numero(&__global_base)};
@@ -330,5 +445,6 @@ std::vector<std::uint32_t> puntatori_fotografia()
     numero_di(regioni.size() / 2);
     f.insert(f.end(), regioni.begin(), regioni.end());
     f.push_back(puntatori_pause);
+    f.push_back(guaste ? 1 : 0);
     return f;
 }

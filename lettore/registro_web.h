@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <istream>
 #include <string>
@@ -316,10 +317,19 @@ template <typename T> T *puntatori_libera(T *blocco, int riga, const void *da = 
     puntatori_liberato(blocco, riga, da);
     return blocco;
 }
+// La memoria che nessuno ha ancora scritto (new senza valore, malloc, la
+// parte nuova di realloc) ha questo byte in ogni posto, come negli heap di
+// prova dei compilatori: la vista la dice non inizializzata. Un valore
+// scritto che sia fatto solo di questi byte la vista lo confonde con lei.
+const unsigned char puntatori_mai_scritto = 0xCD;
+// Quanti byte ha un blocco vivo della lezione (0 se non è suo).
+std::size_t puntatori_dimensione(const void *blocco) noexcept;
 template <int riga> struct puntatori_heap {
     static void *malloc(std::size_t dimensione, const void *in = nullptr) noexcept
     {
         void *blocco = std::malloc(dimensione);
+        if (blocco != nullptr)
+            std::memset(blocco, puntatori_mai_scritto, dimensione);
         puntatori_nato(blocco, dimensione, nullptr, riga, 2, in);
         return blocco;
     }
@@ -333,7 +343,14 @@ template <int riga> struct puntatori_heap {
     static void *realloc(void *vecchio, std::size_t dimensione, const void *in = nullptr) noexcept
     {
         puntatori_controlla_reso(vecchio, riga);
+        // Di un blocco che non è della lezione non si sa quanto fosse: la
+        // parte nuova resta com'è, mai detta non scritta.
+        const std::size_t prima = vecchio == nullptr ? 0 : puntatori_dimensione(vecchio);
+        const bool noto = vecchio == nullptr || prima != 0;
         void *blocco = std::realloc(vecchio, dimensione);
+        if (blocco != nullptr && noto && dimensione > prima)
+            std::memset(static_cast<unsigned char *>(blocco) + prima, puntatori_mai_scritto,
+                        dimensione - prima);
         if (blocco != nullptr || dimensione == 0)
             puntatori_liberato(vecchio, riga);
         puntatori_nato(blocco, dimensione, nullptr, riga, 4, in);
@@ -346,9 +363,37 @@ template <int riga> struct puntatori_heap {
     }
 };
 
+// La memoria dei registri e della fotografia non è quella della lezione:
+// un blocco reso due volte, o scritto dopo, guasta lo heap della lezione,
+// non la vista.
+void *puntatori_prendi(std::size_t byte);
+void puntatori_rendi(void *dove, std::size_t byte) noexcept;
+template <typename T> struct puntatori_propria {
+    using value_type = T;
+    puntatori_propria() = default;
+    template <typename U> puntatori_propria(const puntatori_propria<U> &) noexcept {}
+    T *allocate(std::size_t n)
+    {
+        return static_cast<T *>(puntatori_prendi(n * sizeof(T)));
+    }
+    void deallocate(T *dove, std::size_t n) noexcept
+    {
+        puntatori_rendi(dove, n * sizeof(T));
+    }
+    template <typename U> bool operator==(const puntatori_propria<U> &) const noexcept
+    {
+        return true;
+    }
+    template <typename U> bool operator!=(const puntatori_propria<U> &) const noexcept
+    {
+        return false;
+    }
+};
+using puntatori_fila = std::vector<std::uint32_t, puntatori_propria<std::uint32_t>>;
+
 // La fotografia del programma adesso, in una fila di interi per la pagina
 // (lettore/registro_web.cpp; il formato è in lettore/LEGGIMI.md).
-std::vector<std::uint32_t> puntatori_fotografia();
+puntatori_fila puntatori_fotografia();
 
 // Vive quanto main: quando finisce, la lezione è finita.
 class puntatori_lezione {

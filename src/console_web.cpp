@@ -11,6 +11,8 @@
 #include <emscripten.h>
 #include <emscripten/stack.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -20,7 +22,7 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
-#include <vector>
+#include <typeinfo>
 
 #include "console_piattaforma.h"
 #include "registro_web.h"
@@ -37,6 +39,21 @@ EM_ASYNC_JS(void, aspetta_tasto, (), { await Module.puntatori.tasto(); });
 // web/lavoratore.js, che ne copia anche la memoria).
 EM_JS(void, manda_fotografia, (const std::uint32_t *dati, int quanti),
       { Module.puntatori.fotografia(dati, quanti); });
+
+// Dove e come è il programma mentre calcola, ogni tanto: se lo si ferma
+// con Ferma, la pagina mostra questo.
+EM_JS(void, manda_punto, (const std::uint32_t *dati, int quanti, int riga),
+      { Module.puntatori.punto(dati, quanti, riga); });
+
+// Un'eccezione lanciata (con la memoria di quel momento, prima che si
+// disfino le chiamate), presa, rilanciata: se nessuno la prende, la pagina
+// dice questa.
+EM_JS(void, manda_lancio, (const char *perche, int riga, const std::uint32_t *dati, int quanti),
+      { Module.puntatori.lanciata(UTF8ToString(perche), riga, dati, quanti); });
+EM_JS(void, eccezione_presa, (), { Module.puntatori.presa(); });
+EM_JS(void, eccezione_lasciata, (), { Module.puntatori.lasciata(); });
+EM_JS(void, eccezione_rilanciata, (int riga, const std::uint32_t *dati, int quanti),
+      { Module.puntatori.rilanciata(riga, dati, quanti); });
 
 EM_JS(void, lezione_finita, (), { Module.puntatori.finita(); });
 
@@ -109,6 +126,17 @@ struct preparazione {
     ingresso_terminale ingresso;
     preparazione()
     {
+        // Nel terminale: "terminate called ...", e il programma abortisce.
+        std::set_terminate([] {
+            // Un'eccezione che esce da una funzione noexcept: la pagina dice lei.
+            if (std::current_exception() != nullptr) {
+                const auto f = puntatori_fotografia();
+                eccezione_rilanciata(puntatori_riga_corrente, f.data(), static_cast<int>(f.size()));
+                __builtin_trap();
+            }
+            ferma_per_guasto("ha chiamato std::terminate()", puntatori_riga_corrente);
+            __builtin_trap();
+        });
         segna_dove_riga(&puntatori_riga_corrente);
         segna_dove_cima(&puntatori_in_cima);
         std::cin.rdbuf(&ingresso);
@@ -125,10 +153,28 @@ int puntatori_riga_corrente = 0;
 const unsigned istruzioni_tra_due_sguardi = 1u << 17;
 unsigned puntatori_conto = istruzioni_tra_due_sguardi;
 
+namespace {
+
+void punto_adesso()
+{
+    const auto f = puntatori_fotografia();
+    manda_punto(f.data(), static_cast<int>(f.size()), puntatori_riga_corrente);
+}
+
+} // namespace
+
 void puntatori_ogni_tanto() noexcept
 {
     puntatori_conto = istruzioni_tra_due_sguardi;
     manda_testo_fermo();
+    // Un quinto di secondo fra un punto e l'altro: Ferma mostra com'era il
+    // programma al più un quarto di secondo prima.
+    static double ultimo_punto = 0;
+    const double adesso = emscripten_get_now();
+    if (adesso - ultimo_punto >= 200) {
+        ultimo_punto = adesso;
+        punto_adesso();
+    }
 }
 
 puntatori_cornice *puntatori_in_cima = nullptr;
@@ -140,6 +186,9 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
         if (flusso.tie() != nullptr)
             flusso.tie()->flush();
         std::fflush(stdout);
+        // Ferma, mentre lo studente non risponde, mostra questo momento.
+        if (preparata.ingresso.manca(parola))
+            punto_adesso();
         while (preparata.ingresso.manca(parola) && preparata.ingresso.aggiungi_riga()) {
         }
     }
@@ -225,6 +274,72 @@ extern "C" [[noreturn]] void __ubsan_handle_divrem_overflow_abort(divisione *dat
                                    : "una divisione intera fuori dai limiti del tipo",
                      riga_del_guasto(dati->dove));
     __builtin_trap();
+}
+
+// Le eccezioni, lanciate dalla lezione o dalla libreria (vector::at): chi
+// costruisce il programma fa passare di qui ogni throw, l'inizio e la fine
+// di ogni catch e ogni throw; (cmake/web.cmake, --wrap).
+extern "C" {
+bool __cxa_can_catch(const std::type_info *presa, const std::type_info *lanciata, void **oggetto);
+[[noreturn]] void __real___cxa_throw(void *oggetto, std::type_info *tipo,
+                                     void (*distruggi)(void *));
+void *__real___cxa_begin_catch(void *eccezione);
+void __real___cxa_end_catch();
+[[noreturn]] void __real___cxa_rethrow();
+}
+
+namespace {
+
+char eccezione_lanciata[400];
+
+// Il tipo come lo scrive la lezione, e il what() se è una std::exception.
+void descrivi_eccezione(void *oggetto, const std::type_info *tipo)
+{
+    int stato = 0;
+    char *nome = abi::__cxa_demangle(tipo->name(), nullptr, nullptr, &stato);
+    void *come_eccezione = oggetto;
+    const char *cosa = nullptr;
+    if (__cxa_can_catch(&typeid(std::exception), tipo, &come_eccezione))
+        cosa = static_cast<const std::exception *>(come_eccezione)->what();
+    const int scritti = std::snprintf(eccezione_lanciata, sizeof eccezione_lanciata,
+                                      "un'eccezione %s lanciata (throw) e mai presa (catch)",
+                                      stato == 0 && nome != nullptr ? nome : tipo->name());
+    if (cosa != nullptr && *cosa != '\0' && scritti > 0 &&
+        static_cast<std::size_t>(scritti) < sizeof eccezione_lanciata)
+        std::snprintf(eccezione_lanciata + scritti, sizeof eccezione_lanciata - scritti,
+                      ", con il messaggio «%s»", cosa);
+    std::free(nome);
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void __wrap___cxa_throw(void *oggetto, std::type_info *tipo,
+                                                void (*distruggi)(void *))
+{
+    descrivi_eccezione(oggetto, tipo);
+    const auto f = puntatori_fotografia();
+    manda_lancio(eccezione_lanciata, puntatori_riga_corrente, f.data(), static_cast<int>(f.size()));
+    __real___cxa_throw(oggetto, tipo, distruggi);
+}
+
+extern "C" void *__wrap___cxa_begin_catch(void *eccezione)
+{
+    eccezione_presa();
+    return __real___cxa_begin_catch(eccezione);
+}
+
+extern "C" void __wrap___cxa_end_catch()
+{
+    eccezione_lasciata();
+    __real___cxa_end_catch();
+}
+
+// throw; dentro un catch: la stessa eccezione, da questa riga.
+extern "C" [[noreturn]] void __wrap___cxa_rethrow()
+{
+    const auto f = puntatori_fotografia();
+    eccezione_rilanciata(puntatori_riga_corrente, f.data(), static_cast<int>(f.size()));
+    __real___cxa_rethrow();
 }
 
 puntatori_lezione::~puntatori_lezione()

@@ -470,6 +470,129 @@ int main()
           "blocco 2": "7 (preso con new alla riga 7; la lezione lo raggiunge con *q)",
           "blocco 3": "reso con delete alla riga 10 (preso con new alla riga 9)",
           "blocco 4": "2 (preso con new alla riga 11; la lezione lo raggiunge con *r)"}}]}),
+    # La memoria dello heap che nessuno ha scritto non ha un valore: new[]
+    # senza inizializzatore, malloc, un campo di un new nodo, la parte nuova
+    # di realloc; quella scritta dalla lezione o dalla libreria (memset,
+    # strcpy, new int[2]()) sì.
+    ("heap_non_scritto", """#include <cstdlib>
+#include <cstring>
+struct nodo {
+    int valore;
+    nodo *prossimo;
+};
+int main()
+{
+    int *v = new int[4];
+    v[1] = 7;
+    int *m = (int *)malloc(3 * sizeof(int));
+    memset(m, 0, sizeof(int));
+    int *z = new int[2]();
+    nodo *n = new nodo;
+    n->valore = 5;
+    char *s = (char *)malloc(8);
+    strcpy(s, "ciao");
+    comando_console("pause");
+    m[1] = 1;
+    m = (int *)realloc(m, 4 * sizeof(int));
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["v", "m", "z", "n", "s"]},
+      "pause": [{"oggetti": {
+          "blocco 1": "{non inizializzata, 7, non inizializzata, non inizializzata} (preso con "
+                      "new[] alla riga 11; la lezione lo raggiunge con *v)",
+          "blocco 2": "{0, non inizializzata, non inizializzata} (preso con malloc alla riga "
+                      "13; la lezione lo raggiunge con *m)",
+          "blocco 3": "{0, 0} (preso con new[] alla riga 15; la lezione lo raggiunge con *z)",
+          "blocco 4": "{valore: 5, prossimo: non inizializzata} (preso con new alla riga 16; "
+                      "la lezione lo raggiunge con *n)",
+          "blocco 5": '"ciao\\0" (preso con malloc alla riga 18; la lezione lo raggiunge '
+                      'con *s)'}},
+                {"oggetti": {
+                    "blocco 6": "{0, 1, non inizializzata, non inizializzata} (preso con "
+                                "realloc alla riga 22; la lezione lo raggiunge con *m)"}}]}),
+    # Una scrittura attraverso un puntatore reso guasta lo heap della
+    # lezione, non la vista: la memoria dopo si disegna ancora.
+    ("scrittura_pendente", """int main()
+{
+    int *p = new int(5);
+    delete p;
+    *p = 7;
+    int *q = new int(3);
+    int conto = 2;
+    comando_console("pause");
+    delete q;
+    return 0;
+}
+""", {"funzioni": {"main": ["p", "q", "conto"]},
+      "pause": [{"oggetti": {
+          "conto": "2",
+          "blocco 2": "3 (preso con new alla riga 8; la lezione lo raggiunge con *q)"}}]}),
+    # Un'eccezione mai presa dice il suo tipo e il suo messaggio, con la
+    # memoria di quando è stata lanciata (resto, in preleva); prima una
+    # presa, che non ferma niente.
+    ("eccezione_con_messaggio", """#include <stdexcept>
+void preleva(int *saldo, int quanto)
+{
+    int resto = *saldo - quanto;
+    if (resto < 0)
+        throw std::runtime_error("saldo insufficiente");
+    *saldo = resto;
+}
+int main()
+{
+    int saldo = 10;
+    try {
+        preleva(&saldo, 20);
+    } catch (const std::exception &e) {
+        std::cout << e.what() << std::endl;
+    }
+    preleva(&saldo, 4);
+    preleva(&saldo, 30);
+    return 0;
+}
+""", {"funzioni": {"preleva": ["saldo", "quanto", "resto"], "main": ["saldo"]},
+      "fine": {"tipo": "fermata", "riga": 8,
+               "motivo": "un'eccezione std::runtime_error lanciata (throw) e mai presa "
+                         "(catch), con il messaggio «saldo insufficiente»"},
+      "pause": [{"oggetti": {"resto (preleva)": "-24", "quanto (preleva)": "30",
+                             "saldo": "6"}}]}),
+    # Il tipo di un'eccezione della lezione; una della libreria (at) presa;
+    # throw; la rilancia, dalla sua riga.
+    ("eccezione_rilanciata", """#include <stdexcept>
+#include <vector>
+struct conto_chiuso {
+    int numero;
+};
+int main()
+{
+    std::vector<int> v = {1, 2};
+    try {
+        std::cout << v.at(5) << std::endl;
+    } catch (const std::out_of_range &e) {
+        std::cout << "fuori" << std::endl;
+    }
+    try {
+        throw conto_chiuso{3};
+    } catch (...) {
+        std::cout << "presa" << std::endl;
+        throw;
+    }
+}
+""", {"funzioni": {"main": ["v"]},
+      "fine": {"tipo": "fermata", "riga": 20,
+               "motivo": "un'eccezione conto_chiuso lanciata (throw) e mai presa (catch)"},
+      "pause": [{}]}),
+    ("terminate", """#include <exception>
+int main()
+{
+    int n = 1;
+    std::cout << n << std::endl;
+    std::terminate();
+}
+""", {"funzioni": {"main": ["n"]},
+      "fine": {"tipo": "fermata", "riga": 8, "motivo": "ha chiamato std::terminate()"},
+      "pause": [{"oggetti": {"n": "1"}}]}),
     # Oltre la fine di un array: nel terminale "stack smashing detected"
     # all'uscita da main, o niente; la pagina si ferma alla scrittura.
     ("fuori_dall_array", """int main()

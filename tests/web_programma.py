@@ -113,7 +113,7 @@ CASI = {
     "eccezione": [
         vede("nel try", PROMPT), premi("x"), vede("presa: 42", PROMPT), premi("x"),
         vede("ora una senza catch",
-             fermato("un'eccezione lanciata (throw) e mai presa (catch)", 21)),
+             fermato("un'eccezione int lanciata (throw) e mai presa (catch)", 21)),
         FINE,
     ],
     # Anche chi ascolta la lezione e sbaglia: la lezione e gli altri vanno
@@ -157,7 +157,15 @@ CASI = {
     ],
     "ciclo_infinito": [
         vede("prima schermata", PROMPT), premi("x"), vede("giro per sempre"), LAVORA, RISPONDE,
-        FERMA, vede("Il programma è stato fermato con il pulsante Ferma."), FINE, RICOMINCIA,
+        # Ferma dice la riga, e la vista è quella di quel momento: la
+        # schermata, il conto dei giri già fatti.
+        FERMA, vede("Il programma è stato fermato con il pulsante Ferma alla riga 1"), FINE,
+        valuta("/Ferma alla riga 1[456]\\./.test(" + IN_VISTA + ")"),
+        valuta("document.getElementById('numero-schermata').textContent === "
+               "'\u2014 schermata 2'"),
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'giri' && Number(r.cells[3].textContent) > 0)"),
+        RICOMINCIA,
         vede("prima schermata", PROMPT, non=["giro per sempre"]),
     ],
     "schermata_lunga": [

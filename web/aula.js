@@ -174,7 +174,34 @@
     return m ? m[1] : mostrato === "0" ? "\\0" : mostrato;
   }
 
+  // Quel che la vista non può disegnare, in parole: una fotografia che non
+  // torna, o le chiamate sotto una che la lezione ha guastato.
+  const memoria_guasta = document.getElementById("memoria-guasta");
+  function di_guasto(foto) {
+    if (foto && foto.illeggibile) {
+      return "La memoria non si può disegnare: la lezione ha scritto dove non doveva e i dati " +
+        "della vista non tornano" + (foto.riga ? " (dalla riga " + foto.riga + ")" : "") + ".";
+    }
+    if (foto && foto.cornici_guaste) {
+      return "Non tutte le chiamate si possono disegnare: la lezione ha scritto sulla pila " +
+        "dove non doveva (dalla riga " + foto.cornici_guaste + "); qui ci sono le più recenti.";
+    }
+    return "";
+  }
+
   function disegna(foto) {
+    const guasto = di_guasto(foto);
+    memoria_guasta.textContent = guasto;
+    memoria_guasta.hidden = !guasto;
+    if (foto && foto.illeggibile) {
+      // Niente di disegnato, piuttosto che un valore non vero.
+      scatole.textContent = "";
+      in_parole.textContent = "";
+      percorsi.textContent = "";
+      collegamenti = [];
+      disegna_frecce();
+      return;
+    }
     const m = calcola(foto);
     riga_adesso = m.riga_adesso;
     segna_righe(m.eseguite);

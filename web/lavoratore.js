@@ -12,7 +12,10 @@
 //   "leggi"    la lezione legge una riga (std::cin);
 //   "fine"     main è tornato, o exit() (stato);
 //   "fermata"  il programma si è fermato come in un terminale (motivo, riga,
-//              e la fotografia di quel momento).
+//              e la fotografia di quel momento);
+//   "punto"    mentre calcola, ogni quinto di secondo: la riga e la
+//              fotografia (se lo si ferma con Ferma, la pagina mostra
+//              questa).
 // Dalla pagina riceve "tasto" (la pausa finisce) e "riga" (testo letto).
 "use strict";
 
@@ -38,6 +41,10 @@
   let ultimo_guasto = null;
   // L'ultima fotografia del programma (web/lezione.js la descrive).
   let fotografia = null;
+  // L'eccezione in volo (motivo, riga, fotografia di quando è stata
+  // lanciata), e quelle prese dai catch in corso, se una si rilancia.
+  let lancio = null;
+  const prese = [];
 
   function manda_testo() {
     if (uscita.length === 0) return;
@@ -129,6 +136,11 @@
     // Il guasto si ricorda anche qui: un motore (WebKit, con Emscripten più
     // nuovi) può dare all'evento "error" un errore null al posto suo.
     const guasto = errore && errore.puntatori_guasto ? errore : ultimo_guasto;
+    if (!guasto && lancio) {
+      chiudi({ tipo: "fermata", motivo: lancio.motivo, riga: lancio.riga,
+               fotografia: lancio.fotografia });
+      return;
+    }
     const [perche, riga] = guasto ? [guasto.motivo, guasto.riga] : motivo(errore);
     chiudi({ tipo: "fermata", motivo: perche, riga: riga, fotografia: fotografia_finale() });
   }
@@ -144,18 +156,34 @@
   // La fotografia del programma (lettore/registro_web.cpp), una fila di interi
   // senza segno, diventa il messaggio che la vista legge (il suo formato è
   // descritto in web/modello.js). Le stringhe C si leggono adesso, la
-  // memoria si copia: il programma, ripreso, la cambierà.
+  // memoria si copia: il programma, ripreso, la cambierà. Una fotografia
+  // che non torna (un conto oltre la fila, un testo senza fine) non si
+  // disegna: la vista dice che non può, e da quale riga.
   function leggi_fotografia(heap, dati, quanti) {
+    try {
+      return leggi_la_fila(heap, dati, quanti);
+    } catch {
+      return { illeggibile: true, riga: riga_corrente() };
+    }
+  }
+
+  function leggi_la_fila(heap, dati, quanti) {
     const n = new Uint32Array(heap.buffer, heap.byteOffset + dati, quanti);
     let i = 0;
-    function prossimo() { return n[i++]; }
+    function prossimo() {
+      if (i >= quanti) throw new RangeError("fotografia");
+      return n[i++];
+    }
     function testo() {
       const dove = prossimo();
+      if (!dove) return "";
       let fine = dove;
-      while (dove && heap[fine]) fine++;
+      while (heap[fine] && fine - dove < 65536) fine++;
+      if (dove >= heap.length || heap[fine] !== 0) throw new RangeError("fotografia");
       return new TextDecoder().decode(heap.subarray(dove, fine));
     }
     function fila(quante, leggi) {
+      if (quante > quanti) throw new RangeError("fotografia");
       const tutte = [];
       for (let k = 0; k < quante; k++) tutte.push(leggi());
       return tutte;
@@ -195,10 +223,14 @@
       const byte = heap.slice(da, Math.min(da + prossimo(), heap.length));
       return { da: da, byte: byte };
     });
-    return { pausa: prossimo(), siti: siti, cornici: cornici.reverse(), vie: vie,
+    const pausa = prossimo();
+    // Le chiamate sotto una che non si leggeva non ci sono.
+    const cornici_guaste = prossimo() === 1;
+    if (i !== quanti) throw new RangeError("fotografia");
+    return { pausa: pausa, siti: siti, cornici: cornici.reverse(), vie: vie,
              globali: globali, blocchi: blocchi, resi_tolti: resi_tolti, strutture: strutture,
-             funzioni: funzioni,
-             contenitori: contenitori, memoria: memoria };
+             funzioni: funzioni, contenitori: contenitori, memoria: memoria,
+             cornici_guaste: cornici_guaste ? riga_corrente() : 0 };
   }
 
   function aspetta() {
@@ -252,6 +284,27 @@
     },
     finita: function () {
       chiudi({ tipo: "fine", stato: 0 });
+    },
+    punto: function (dati, quanti, riga) {
+      postMessage({ tipo: "punto", riga: riga,
+                    fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
+    },
+    lanciata: function (perche, riga, dati, quanti) {
+      lancio = { motivo: perche, riga: riga,
+                 fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) };
+    },
+    presa: function () {
+      prese.push(lancio);
+      lancio = null;
+    },
+    lasciata: function () {
+      prese.pop();
+    },
+    rilanciata: function (riga, dati, quanti) {
+      const presa = prese[prese.length - 1];
+      if (!presa) return;
+      lancio = { motivo: presa.motivo, riga: riga,
+                 fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) };
     },
     // Durante un calcolo lungo: il testo che aspetta da più di 50 ms va.
     ogni_tanto: function () {

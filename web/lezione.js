@@ -447,12 +447,18 @@ window.lezione = (function () {
       chi.interrotta();
       return { tasto: function () {}, riga: function () {}, ferma: function () {} };
     }
+    // Dove era il programma l'ultima volta che l'ha detto, mentre calcolava
+    // o prima di leggere: Ferma mostra quello.
+    let punto = null;
     lavoratore.onmessage = function (evento) {
       const m = evento.data;
       if (m.tipo === "testo") chi.testo(m.byte);
       else if (m.tipo === "pulito") chi.pulisci();
-      else if (m.tipo === "pausa") chi.pausa(m.fotografia);
-      else if (m.tipo === "leggi") chi.leggi();
+      else if (m.tipo === "punto") punto = m;
+      else if (m.tipo === "pausa") {
+        punto = null;
+        chi.pausa(m.fotografia);
+      } else if (m.tipo === "leggi") chi.leggi();
       else if (m.tipo === "non_parte") {
         lavoratore.terminate();
         chi.interrotta();
@@ -471,7 +477,10 @@ window.lezione = (function () {
     return {
       tasto: function () { lavoratore.postMessage({ tipo: "tasto" }); },
       riga: function (testo) { lavoratore.postMessage({ tipo: "riga", testo: testo }); },
-      ferma: function () { lavoratore.terminate(); },
+      ferma: function () {
+        lavoratore.terminate();
+        return punto;
+      },
     };
   }
 
@@ -494,7 +503,10 @@ window.lezione = (function () {
       return "Il programma si è fermato" + (m.riga ? dove_sta(m.riga) : "") + ":\r\n" +
         m.motivo + ".";
     }
-    if (m.tipo === "fermato") return "Il programma è stato fermato con il pulsante Ferma.";
+    if (m.tipo === "fermato") {
+      return "Il programma è stato fermato con il pulsante Ferma" +
+        (m.riga ? dove_sta(m.riga) : "") + ".";
+    }
     return "";
   }
 
@@ -652,9 +664,10 @@ window.lezione = (function () {
   // che non finisce) si ferma qui.
   function ferma_la_lezione() {
     if (finita || !programma) return;
-    programma.ferma();
+    const punto = programma.ferma();
     dispensa_da_fermare();
-    sul_terminale.finita({ tipo: "fermato" });
+    sul_terminale.finita({ tipo: "fermato", riga: punto ? punto.riga : 0,
+                           fotografia: punto ? punto.fotografia : null });
   }
   ferma.addEventListener("click", ferma_la_lezione);
   ferma_lettura.addEventListener("click", ferma_la_lezione);

@@ -37,6 +37,8 @@
   const PRIMI = 10;
   const ULTIMI = 3;
   const SENZA_SITO = 0xffffffff;
+  // Il byte della memoria dello heap che nessuno ha ancora scritto.
+  const MAI_SCRITTO = 0xcd;
 
   function esadecimale(n) {
     return n === 0 ? "0" : "0x" + n.toString(16);
@@ -261,7 +263,9 @@
           f.indice = i;
           c.figli.push(f);
         }
-        if (t.di.genere === "c" && !senza_valore) c.testo = stringa(indirizzo, t.n);
+        if (t.di.genere === "c" && !senza_valore && !(o.blocco && mai_scritta(indirizzo, 1))) {
+          c.testo = stringa(indirizzo, t.n);
+        }
       } else if (t.genere === "s") {
         c.figli = t.campi.map(function (campo) {
           const f = celle(o, nome + "." + campo.nome, campo.tipo, indirizzo + campo.posizione,
@@ -295,10 +299,20 @@
       } else {
         const d = leggi(indirizzo, t.dimensione);
         if (!d) c.illeggibile = true;
+        else if (o.blocco && mai_scritta(indirizzo, t.dimensione)) c.senza_valore = true;
         else if (t.genere === "p") c.valore = d.getUint32(0, true);
         else c.valore = numero_da(d, t);
       }
       return c;
+    }
+
+    // Nello heap, memoria che nessuno ha scritto: ogni suo byte è quello che
+    // il programma ci mette quando la prende (lettore/registro_web.h).
+    function mai_scritta(indirizzo, byte) {
+      const d = leggi(indirizzo, byte);
+      if (!d || !byte) return false;
+      for (let i = 0; i < byte; i++) if (d.getUint8(i) !== MAI_SCRITTO) return false;
+      return true;
     }
 
     // Il testo di un array di char fino al terminatore, col terminatore.
