@@ -127,8 +127,17 @@ extern unsigned puntatori_vie[];
 extern const unsigned puntatori_quante_vie;
 // variabile: per la prima via di un percorso, dove sta la variabile da cui
 // parte (in una ricorsione dice quale chiamata l'ha seguito).
+// Il puntatore nullo appena visto, con l'istruzione e il nome come li ha
+// scritti la lezione: il programma si ferma dicendoli.
+struct puntatori_nullo_visto {
+    const char *istruzione;
+    const char *puntatore;
+    int riga;
+};
+extern puntatori_nullo_visto puntatori_ultimo_nullo;
 template <int via, typename T>
 [[gnu::always_inline]] inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove,
+                                                     const char *istruzione, const char *nome,
                                                      const void *variabile = nullptr) noexcept
 {
     const auto indirizzo = reinterpret_cast<std::uintptr_t>(puntatore);
@@ -138,6 +147,8 @@ template <int via, typename T>
         puntatori_vie[3 * via + 2] =
             static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(variabile));
     }
+    if (indirizzo == 0)
+        puntatori_ultimo_nullo = {istruzione, nome, riga};
     if (indirizzo < 1024u && !(indirizzo == 0 && nullo_altrove))
         puntatori_guasto(1, riga);
     if (indirizzo >= static_cast<std::uint64_t>(__builtin_wasm_memory_size(0)) * 65536u)

@@ -57,6 +57,11 @@ def tipo_scritto(nodo):
                   nodo["type"]["qualType"])
 
 
+def letterale_c(testo):
+    """Un testo della lezione come stringa del C++."""
+    return json.dumps(testo, ensure_ascii=False)
+
+
 def senza_involucri(nodo):
     while nodo.get("kind") in ("ImplicitCastExpr", "ParenExpr") and nodo.get("inner"):
         nodo = nodo["inner"][0]
@@ -88,6 +93,8 @@ class strumentatore:
         self.funzioni = []
         self.siti = []
         self.dereferenziazioni = []
+        # L'istruzione che si sta leggendo: un guasto la nomina.
+        self.istruzione_in_corso = None
         self.vie = 0
         self.via_di = {}
         self.globali = []
@@ -338,6 +345,7 @@ class strumentatore:
             self.marca = marca
             for parte in da_cercare:
                 if parte:
+                    self.istruzione_in_corso = parte
                     self.cerca(parte)
             return
         if tipo == "CompoundStmt":
@@ -350,6 +358,7 @@ class strumentatore:
                 if gestore.get("kind") == "CXXCatchStmt":
                     self.blocco(gestore["inner"][-1])
             return
+        self.istruzione_in_corso = nodo
         self.cerca(nodo)
 
     def rami(self, nodo):
@@ -502,8 +511,19 @@ class strumentatore:
         via, variabile = self.via_di.get(nodo.get("id"), (-1, None))
         # La prima via di un percorso annota anche dove sta la sua variabile.
         dove = f", __builtin_addressof({variabile})" if variabile else ""
+        # Se è nullo, il programma si ferma dicendo l'istruzione (corta e
+        # senza cout, se no la dereferenziazione) e il puntatore, come li
+        # ha scritti.
+        fuori = self.istruzione_in_corso
+        istruzione = self.testo(fuori).rstrip(";").strip() if fuori and \
+            self.inizio(fuori) <= self.inizio(nodo) and \
+            self.fine_token(nodo) <= self.fine_token(fuori) else ""
+        if not istruzione or len(istruzione) > 60 or \
+                any(c in istruzione for c in ("\n", "<<", ">>", '"')):
+            istruzione = self.testo(nodo)
         self.avvolgi(puntatore, f"puntatori_controlla<{via}>(",
-                     f", {riga}, {nullo_altrove}{dove})")
+                     f", {riga}, {nullo_altrove}, {letterale_c(istruzione)}, "
+                     f"{letterale_c(self.testo(senza_involucri(puntatore)))}{dove})")
 
     def variabile_sotto(self, nodo):
         """Il nome della variabile della lezione che un'espressione è, se lo

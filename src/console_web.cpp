@@ -201,12 +201,36 @@ void puntatori_ferma(const char *perche, int riga) noexcept
     __builtin_trap();
 }
 
+puntatori_nullo_visto puntatori_ultimo_nullo = {nullptr, nullptr, 0};
+
+namespace {
+
+char perche_nullo[400];
+
+// Come lo direbbe l'insegnante: «*p = 5» scrive attraverso p, che è nullo.
+// Solo se alla riga del guasto la lezione ha appena visto un puntatore
+// nullo; se no, come lo dice il compilatore.
+const char *con_le_parole_della_lezione(const char *verbo, int riga, const char *altrimenti)
+{
+    const auto &visto = puntatori_ultimo_nullo;
+    if (visto.istruzione == nullptr || visto.riga != riga)
+        return altrimenti;
+    std::snprintf(perche_nullo, sizeof perche_nullo,
+                  "«%s» %s %s, che è nullo (errore di segmentazione)", visto.istruzione, verbo,
+                  visto.puntatore);
+    return perche_nullo;
+}
+
+} // namespace
+
 void puntatori_guasto(int tipo, int riga) noexcept
 {
-    ferma_per_guasto(tipo == 1
-                         ? "un accesso attraverso un puntatore nullo (errore di segmentazione)"
-                         : "un accesso a memoria che non esiste (errore di segmentazione)",
-                     riga);
+    ferma_per_guasto(
+        tipo == 1
+            ? con_le_parole_della_lezione(
+                  "usa", riga, "un accesso attraverso un puntatore nullo (errore di segmentazione)")
+            : "un accesso a memoria che non esiste (errore di segmentazione)",
+        riga);
     // ferma_per_guasto non torna: lancia, e il programma si ferma.
     __builtin_trap();
 }
@@ -260,10 +284,16 @@ extern "C" [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(uso_di_un_pun
         "un campo usato attraverso un puntatore nullo (errore di segmentazione)",
         "un metodo chiamato attraverso un puntatore nullo (errore di segmentazione)",
     };
+    static const char *const verbi[] = {"legge attraverso", "scrive attraverso",
+                                        "prende un riferimento attraverso",
+                                        "usa un campo attraverso", "chiama un metodo attraverso"};
     const char *perche = dati->come < 5
                              ? usi[dati->come]
                              : "un accesso attraverso un puntatore nullo (errore di segmentazione)";
-    ferma_per_guasto(perche, riga_del_guasto(dati->dove));
+    const int riga = riga_del_guasto(dati->dove);
+    ferma_per_guasto(
+        con_le_parole_della_lezione(dati->come < 5 ? verbi[dati->come] : "usa", riga, perche),
+        riga);
     __builtin_trap();
 }
 

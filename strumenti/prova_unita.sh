@@ -187,4 +187,11 @@ grep -q "riga 4 dello schermo" verifica.txt && fallito "la prova leggera prende 
     { cat verifica.txt; fallito "la prova leggera non accetta la fermata prima per un array"; }
 grep -q "voti\[3\] scrive fuori dall'array voti" verifica.txt ||
     { cat verifica.txt; fallito "la prova leggera non dice perché la pagina si ferma"; }
+# Memoria dello heap non scritta, letta: non è una differenza qualunque.
+if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
+    cat verifica.txt
+    fallito "la prova leggera dice uguale una lezione che legge memoria non scritta"
+fi
+grep -q "^COMPORTAMENTO INDEFINITO: la lezione legge memoria dello heap che nessuno ha scritto" verifica.txt ||
+    { cat verifica.txt; fallito "la prova leggera non dice che è comportamento indefinito"; }
 echo "Unità di due lezioni a posto."

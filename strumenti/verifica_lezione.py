@@ -51,6 +51,18 @@ NON_DISEGNATE = ("Array.from(document.querySelectorAll('#memoria *'))"
                  ".filter(e => !e.children.length && /non disegna/.test(e.textContent))"
                  ".map(e => (e.closest('[data-nome], tr, .oggetto') || e).textContent.trim())")
 
+# Quel che la vista dice di non poter disegnare (la lezione ha guastato i
+# dati che legge), e i puntatori pendenti di una schermata.
+MEMORIA_GUASTA = ("(e => e && !e.hidden ? e.textContent : '')"
+                  "(document.getElementById('memoria-guasta'))")
+PENDENTI = ("Array.from(document.querySelectorAll('#memoria-in-parole tr'))"
+            ".filter(r => r.cells.length > 3 && /pendente/.test(r.cells[3].textContent))"
+            ".map(r => r.cells[0].textContent)")
+# Un valore fatto dei byte della memoria dello heap che la lezione non ha
+# scritto (nella pagina 0xCD ognuno): un int, un unsigned, in esadecimale,
+# un char, un double.
+MAI_SCRITTO = re.compile(r"-842150451|3452816845|cdcdcdcd|-6\.277\d*e\+66|\u00cd", re.I)
+
 
 def dici(testo):
     print(testo, flush=True)
@@ -172,6 +184,14 @@ def nella_pagina(pagina):
     """Le schermate nella pagina, in Chromium senza finestra, e che cosa la
     vista dice di non saper disegnare."""
     schermate, non_disegnate = [], []
+    guasti, pendenti = [], []
+
+    def guarda(b, schermata):
+        guasta = b.valuta(MEMORIA_GUASTA)
+        if guasta:
+            guasti.append((schermata, " ".join(guasta.split())))
+        pendenti.append(b.valuta(PENDENTI) or [])
+
     with chromium() as b:
         b.nuova_scheda()
         b.vai("file://" + pagina)
@@ -181,7 +201,9 @@ def nella_pagina(pagina):
             time.sleep(0.1)
             righe = b.valuta(LEGGI_RIGHE) or []
             if b.valuta(FINE_IN_VISTA):
-                return schermate, finale(b), non_disegnate
+                alla_fine = finale(b)
+                guarda(b, None)
+                return schermate, alla_fine, non_disegnate, guasti, pendenti
             stabili = stabili + 1 if righe == prima else 0
             prima = righe
             if stabili >= 25 and not any(MESSAGGIO in r for r in righe) and \
@@ -198,6 +220,7 @@ def nella_pagina(pagina):
                 continue
             if stabili >= 3 and any(MESSAGGIO in r for r in righe):
                 schermate.append(righe)
+                guarda(b, len(schermate))
                 for testo in b.valuta(NON_DISEGNATE) or []:
                     non_disegnate.append((len(schermate), " ".join(testo.split())))
                 tasto = TASTI_PAGINA[len(schermate) % 2]
@@ -210,7 +233,7 @@ def nella_pagina(pagina):
                 while time.monotonic() < attesa and b.valuta(LEGGI_RIGHE) == righe \
                         and not b.valuta(FINE_IN_VISTA):
                     time.sleep(0.05)
-        return schermate, finale(b), non_disegnate
+        return schermate, finale(b), non_disegnate, guasti, pendenti
 
 
 def pezzi(riga):
@@ -254,7 +277,22 @@ def riga_della_lezione(sorgente, testi):
     return migliore
 
 
-def confronta(sorgente, nome, terminale, pagina, con_la_fine=False):
+def indefinito(riga_pagina, pendenti):
+    """Perché una riga diversa viene da memoria che la lezione non doveva
+    leggere: non scritta, o di un blocco reso."""
+    if MAI_SCRITTO.search(riga_pagina):
+        return ("la lezione legge memoria dello heap che nessuno ha scritto (nella pagina ogni "
+                "suo byte vale 0xCD, al terminale quel che capita)")
+    if pendenti:
+        return (f"forse: a questa schermata {', '.join(pendenti)} "
+                f"{'è pendente' if len(pendenti) == 1 else 'sono pendenti'} (il blocco è stato "
+                "reso) e quel che si legge lì è un valore qualunque")
+    return None
+
+
+def confronta(sorgente, nome, terminale, pagina, con_la_fine=False, pendenti=()):
+    """Le differenze, schermata per schermata; quelle che vengono da
+    memoria non scritta o resa cominciano con «comportamento indefinito»."""
     differenze = []
     quante = max(len(terminale), len(pagina))
     for i in range(quante):
@@ -273,6 +311,9 @@ def confronta(sorgente, nome, terminale, pagina, con_la_fine=False):
                 if dove:
                     testo += f" (riga {dove[0]} della lezione: {dove[1]})"
                 testo += f":\n  al terminale: {rt!r}\n  nella pagina: {rp!r}"
+                perche = indefinito(rp, pendenti[i] if i < len(pendenti) else [])
+                if perche:
+                    testo = f"comportamento indefinito, {perche}. {testo}"
                 differenze.append(testo)
     if len(terminale) != len(pagina):
         differenze.append(f"{nome}: {len(terminale)} schermate al terminale, "
@@ -310,7 +351,7 @@ def main():
     dici("Eseguo la lezione al terminale...")
     schermate_t, finale_t, come = al_terminale(os.path.join(cartella, "terminale", "puntatori"))
     dici("Eseguo la lezione nella pagina...")
-    schermate_p, finale_p, non_disegnate = nella_pagina(
+    schermate_p, finale_p, non_disegnate, guasti, pendenti = nella_pagina(
         os.path.join(cartella, "pagina", "puntatori.html"))
 
     # Una lezione che si ferma con un errore: al terminale lo dice la shell
@@ -332,10 +373,17 @@ def main():
     # Come finisce, se dopo l'ultima pausa la lezione scrive ancora.
     if schermate_t and schermate_p and finale_t == schermate_t[-1] and \
             finale_p == schermate_p[-1]:
-        differenze = confronta(sorgente, nome, schermate_t, schermate_p)
+        differenze = confronta(sorgente, nome, schermate_t, schermate_p, pendenti=pendenti)
     else:
         differenze = confronta(sorgente, nome, schermate_t + [finale_t],
-                               schermate_p + [finale_p], con_la_fine=True)
+                               schermate_p + [finale_p], con_la_fine=True, pendenti=pendenti)
+    # La vista che non ha potuto disegnare la memoria non è la stessa lezione.
+    prima_volta = {}
+    for schermata, testo in guasti:
+        prima_volta.setdefault(testo, schermata)
+    for testo, schermata in prima_volta.items():
+        quando = "alla fine" if schermata is None else f"dalla schermata {schermata}"
+        differenze.append(f"{nome}, {quando}: la vista dice «{testo}»")
     dati = os.path.join(cartella, "pagina", "lezione", "main.json")
     with open(dati, encoding="utf-8") as file:
         letti = json.load(file)
@@ -361,7 +409,10 @@ def main():
     for avviso in avvisi:
         dici("Nota: " + avviso)
     for differenza in differenze:
-        dici("DIFFERENZA: " + differenza)
+        if differenza.startswith("comportamento indefinito"):
+            dici("COMPORTAMENTO INDEFINITO: " + differenza[len("comportamento indefinito, "):])
+        else:
+            dici("DIFFERENZA: " + differenza)
     secondi = time.monotonic() - inizio
     if differenze:
         quante = "1 differenza" if len(differenze) == 1 else f"{len(differenze)} differenze"

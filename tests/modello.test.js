@@ -168,6 +168,36 @@ const casi = [
     frecce: ["q>blocco 2"],
   },
   {
+    // I byte dello heap che nessuno ha scritto valgono 0xCD: non
+    // inizializzati, elemento per elemento; un puntatore così non ha
+    // freccia. Sulla pila lo stesso valore è un numero come un altro.
+    nome: "lo heap non scritto è non inizializzato, elemento per elemento; la pila no",
+    lezione: lezione([{ nome: "p", tipo: "int *" }, { nome: "n" }, { nome: "s", tipo: "char *" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4"), posto(0x1004, "i4"),
+                                                posto(0x1008, "pc1")] }],
+               [[0x1000, 0x2000], [0x1004, 0xcdcdcdcd], [0x1008, 0x2020],
+                [0x2000, 0xcdcdcdcd], [0x2004, 5], [0x2008, 0xcdcdcdcd], [0x2010, 0xcdcdcdcd],
+                [0x2020, 0xcdcdcdcd], [0x2024, 0xcdcdcdcd], [0x2020, "ab"]],
+               { blocchi: [
+                 { numero: 1, indirizzo: 0x2000, dimensione: 12, descrizione: "i4", nato: 4,
+                   liberato: 0, come: 1 },
+                 { numero: 2, indirizzo: 0x2010, dimensione: 4, descrizione: "pi4", nato: 5,
+                   liberato: 0, come: 0 },
+                 { numero: 3, indirizzo: 0x2020, dimensione: 8, descrizione: "", nato: 6,
+                   liberato: 0, come: 2 },
+                 { numero: 4, indirizzo: 0x2030, dimensione: 8, descrizione: "", nato: 7,
+                   liberato: 0, come: 2 }] }),
+    contenuti: {
+      n: "-842150451",
+      "blocco 1": "{non inizializzata, 5, non inizializzata} (preso con new[] alla riga 4; la " +
+        "lezione lo raggiunge con *p)",
+      "blocco 2": "perso: nessun puntatore lo raggiunge; non inizializzata (preso con new alla " +
+        "riga 5)",
+      "blocco 3": '"ab\\0" (preso con malloc alla riga 6; la lezione lo raggiunge con *s)',
+    },
+    frecce: ["p>blocco 1[0]", "s>blocco 3"],
+  },
+  {
     nome: "le vite: nata e finita fra due pause, fuori dal suo blocco, non ancora dichiarata",
     lezione: lezione([{ nome: "i", riga: 3, fine: 5, dopo: 29, entro: 50 },
                       { nome: "j", riga: 6, fine: 8, dopo: 60, entro: 80 },

@@ -393,7 +393,8 @@ int main()
 }
 """, {"funzioni": {"stampa_primo": ["testa"], "main": ["lista"]},
       "fine": {"tipo": "fermata", "riga": 10,
-               "motivo": "un campo usato attraverso un puntatore nullo (errore di segmentazione)"},
+               "motivo": "«testa->valore» usa un campo attraverso testa, che è nullo (errore di "
+                         "segmentazione)"},
       "pause": [{"oggetti": {"lista": "0 (puntatore nullo)",
                              "testa (stampa_primo)": "0 (puntatore nullo)"},
                  "cammini": ["testa->valore: testa (stampa_primo) \u2192 nullo"]}]}),
@@ -470,6 +471,20 @@ int main()
           "blocco 2": "7 (preso con new alla riga 7; la lezione lo raggiunge con *q)",
           "blocco 3": "reso con delete alla riga 10 (preso con new alla riga 9)",
           "blocco 4": "2 (preso con new alla riga 11; la lezione lo raggiunge con *r)"}}]}),
+    # Un indice attraverso un puntatore nullo: l'istruzione e il puntatore,
+    # come li ha scritti la lezione.
+    ("indice_nullo", """int main()
+{
+    int *voti = nullptr;
+    int **pp = &voti;
+    std::cout << "prima" << std::endl;
+    (*pp)[2] = 7;
+    return 0;
+}
+""", {"funzioni": {"main": ["voti", "pp"]},
+      "fine": {"tipo": "fermata", "riga": 8,
+               "motivo": "«(*pp)[2] = 7» usa *pp, che è nullo (errore di segmentazione)"},
+      "pause": [{"oggetti": {"voti": "0 (puntatore nullo)"}}]}),
     # La memoria dello heap che nessuno ha scritto non ha un valore: new[]
     # senza inizializzatore, malloc, un campo di un new nodo, la parte nuova
     # di realloc; quella scritta dalla lezione o dalla libreria (memset,
@@ -691,7 +706,8 @@ int main()
                  "inline int primo(const nodo *testa)\n{\n    return testa->valore;\n}\n",
       "intestazioni": [{"nome": "primo.h", "prima": 10}],
       "fine": {"tipo": "fermata", "riga": 17,
-               "motivo": "un campo usato attraverso un puntatore nullo (errore di segmentazione)"},
+               "motivo": "«return testa->valore» usa un campo attraverso testa, che è nullo "
+                         "(errore di segmentazione)"},
       "pause": [{"oggetti": {"lista": "0 (puntatore nullo)",
                              "testa (primo)": "0 (puntatore nullo)"}}]}),
 ]

@@ -74,8 +74,8 @@ CASI = {
     "nullo": [
         vede("p non punta a niente", PROMPT), premi("x"),
         vede("scrivo attraverso p", fermato(
-            "una scrittura attraverso un puntatore nullo (errore di segmentazione)", 15),
-            non=["*p = 5"]),
+            "«*p = 5» scrive attraverso p, che è nullo (errore di segmentazione)", 15),
+            non=["   *p = 5"]),
         FINE,
     ],
     # In una funzione, non in main: la riga della funzione.
@@ -83,8 +83,9 @@ CASI = {
     # dichiarata".
     "nullo_in_funzione": [
         vede("la lista è vuota", fermato(
-            "un campo usato attraverso un puntatore nullo (errore di segmentazione)",
-            15), non=["primo valore"]),
+            # Va a capo fra due parole.
+            "«testa->valore» usa un campo attraverso testa, che è nullo (errore di\n"
+            "segmentazione)", 15), non=["primo valore"]),
         FINE,
         valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
                "r.cells[0].textContent === 'lista' && "

@@ -497,11 +497,25 @@ window.lezione = (function () {
     return " alla riga " + riga;
   }
 
+  // Un testo lungo va a capo fra due parole, non a metà di una.
+  function a_capo(testo) {
+    const righe = [];
+    let riga = "";
+    testo.split(" ").forEach(function (parola) {
+      if (riga && riga.length + 1 + parola.length > COLONNE) {
+        righe.push(riga);
+        riga = parola;
+      } else riga = riga ? riga + " " + parola : parola;
+    });
+    righe.push(riga);
+    return righe.join("\r\n");
+  }
+
   // Perché il programma si è fermato, come lo direbbe un terminale.
   function riga_di_fermata(m) {
     if (m.tipo === "fermata") {
       return "Il programma si è fermato" + (m.riga ? dove_sta(m.riga) : "") + ":\r\n" +
-        m.motivo + ".";
+        a_capo(m.motivo + ".");
     }
     if (m.tipo === "fermato") {
       return "Il programma è stato fermato con il pulsante Ferma" +
