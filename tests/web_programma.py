@@ -117,6 +117,31 @@ CASI = {
              fermato("un'eccezione int lanciata (throw) e mai presa (catch)", 21)),
         FINE,
     ],
+    # Il tipo e il messaggio; la memoria di quando è stata lanciata (resto,
+    # nella chiamata di preleva), nella schermata in cui si è fermato.
+    "saldo": [
+        vede("saldo = 10", PROMPT), premi("x"),
+        vede("ora saldo = 6", fermato("un'eccezione std::runtime_error lanciata (throw) e mai "
+                                      "presa (catch), con il\nmessaggio «saldo insufficiente»",
+                                      13), non=["mai scritto"]),
+        FINE,
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'resto (preleva)' && "
+               "r.cells[3].textContent === '-24')"),
+        valuta("document.getElementById('numero-schermata').textContent === "
+               "'\u2014 schermata 2'"),
+    ],
+    # Dove il terminale abortisce, la pagina si ferma; il blocco resta
+    # disegnato, reso.
+    "doppio_delete": [
+        vede("*p = 5", PROMPT), premi("x"),
+        vede("reso", fermato("il blocco 1 è già stato reso alla riga 13: un blocco si rende una "
+                             "volta sola", 15), non=["mai scritto"]),
+        FINE,
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'blocco 1' && "
+               "r.cells[3].textContent.startsWith('reso con delete alla riga 13'))"),
+    ],
     # Anche chi ascolta la lezione e sbaglia: la lezione e gli altri vanno
     # avanti, e chi smette di ascoltare non riceve più nulla.
     "funzione_puntata": [
@@ -194,9 +219,9 @@ CASI = {
         premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
 }
-# Negli altri motori: un guasto, la lettura, il calcolo.
-IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "leggi", "fino_alla_fine", "calcolo_lungo",
-                   "ciclo_infinito"]
+# Negli altri motori: i guasti, la lettura, il calcolo.
+IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "saldo", "doppio_delete", "leggi",
+                   "fino_alla_fine", "calcolo_lungo", "ciclo_infinito"]
 
 
 class prova_programma:
