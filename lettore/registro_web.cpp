@@ -274,6 +274,23 @@ void puntatori_fuori(long long indice, unsigned long long elementi, int riga,
     puntatori_ferma(perche, riga);
 }
 
+void puntatori_nel_blocco_di(const void *inizio, long long indice, std::size_t elemento, int riga,
+                             const char *nome) noexcept
+{
+    const auto trovato = blocchi().find(numero(inizio));
+    if (trovato == blocchi().end() || elemento == 0)
+        return;
+    const auto elementi = static_cast<long long>(trovato->second.dimensione / elemento);
+    if (indice >= 0 && indice < elementi)
+        return;
+    std::snprintf(perche, sizeof perche,
+                  "%s[%lld] scrive fuori dal blocco %u, che ha %lld elementi (da %s[0] a "
+                  "%s[%lld])",
+                  nome, indice, static_cast<unsigned>(trovato->second.numero), elementi, nome, nome,
+                  elementi - 1);
+    puntatori_ferma(perche, riga);
+}
+
 // Un blocco della lezione reso da altri (un std::unique_ptr, un contenitore
 // che lo possedeva): è reso anche lui, mentre girava la riga di adesso. Il
 // delete della lezione l'ha già segnato con la sua riga.

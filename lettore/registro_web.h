@@ -156,6 +156,18 @@ template <int via, typename T>
     return puntatore;
 }
 
+// p[i] = ..., con p l'inizio di un blocco dello heap della lezione: un
+// indice fuori dal blocco ferma il programma alla riga, prima di scrivere.
+void puntatori_nel_blocco_di(const void *inizio, long long indice, std::size_t elemento, int riga,
+                             const char *nome) noexcept;
+template <typename T, typename I>
+[[gnu::always_inline]] inline I puntatori_nel_blocco(const T *inizio, I indice, int riga,
+                                                     const char *nome) noexcept
+{
+    puntatori_nel_blocco_di(inizio, static_cast<long long>(indice), sizeof(T), riga, nome);
+    return indice;
+}
+
 // voti[i] = ...: un indice fuori da un array di n elementi ferma il
 // programma alla riga, prima di scrivere.
 [[noreturn]] void puntatori_fuori(long long indice, unsigned long long elementi, int riga,

@@ -422,12 +422,24 @@ class strumentatore:
 
     def dentro_l_array(self, nodo):
         """voti[i] = ...: una scrittura oltre la fine di un array della
-        lezione ferma il programma lì, col nome e la misura dell'array (nel
+        lezione, o di un blocco dello heap attraverso la variabile che ne
+        tiene l'inizio, ferma il programma lì, col nome e la misura (nel
         terminale se ne accorge più tardi, o mai)."""
         if nodo.get("kind") != "ArraySubscriptExpr" or nodo.get("id") not in self.scritte or \
                 len(nodo.get("inner", [])) != 2 or self.da_macro(nodo):
             return
         base, indice = nodo["inner"]
+        riga = self.riga(self.inizio(nodo))
+        if base.get("castKind") == "LValueToRValue":
+            # p[i] = ..., con p una variabile: se p è l'inizio di un blocco
+            # dello heap, l'indice deve stare nel blocco.
+            puntatore = senza_involucri(base)
+            if puntatore.get("kind") == "DeclRefExpr" and \
+                    "*" in puntatore.get("type", {}).get("qualType", ""):
+                nome = self.testo(puntatore)
+                self.avvolgi(indice, f"puntatori_nel_blocco({nome}, ",
+                             f", {riga}, {letterale_c(nome)})")
+            return
         if base.get("castKind") != "ArrayToPointerDecay":
             return
         array = senza_involucri(base)
@@ -435,7 +447,6 @@ class strumentatore:
         if array.get("kind") != "DeclRefExpr" or not misura:
             return
         nome = self.testo(array)
-        riga = self.riga(self.inizio(nodo))
         self.avvolgi(indice, f"puntatori_dentro<{misura.group(1)}>(",
                      f', {riga}, "{nome}")')
 

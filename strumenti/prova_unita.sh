@@ -187,6 +187,12 @@ grep -q "riga 4 dello schermo" verifica.txt && fallito "la prova leggera prende 
     { cat verifica.txt; fallito "la prova leggera non accetta la fermata prima per un array"; }
 grep -q "voti\[3\] scrive fuori dall'array voti" verifica.txt ||
     { cat verifica.txt; fallito "la prova leggera non dice perché la pagina si ferma"; }
+# Oltre un blocco dello heap il terminale di solito non si accorge di
+# niente: la pagina si ferma lì, ed è la stessa fine.
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/fuori_dal_blocco.cpp > verifica.txt ||
+    { cat verifica.txt; fallito "la prova leggera non accetta la fermata oltre un blocco"; }
+grep -q "voti\[3\] scrive fuori dal blocco 1" verifica.txt ||
+    { cat verifica.txt; fallito "la prova leggera non dice la scrittura oltre il blocco"; }
 # Memoria dello heap non scritta, letta: non è una differenza qualunque.
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
     cat verifica.txt

@@ -359,15 +359,23 @@ def main():
     # aggiunge. Sono la stessa fine, se le due si fermano.
     avvisi = []
     fermata = [i for i, r in enumerate(finale_p) if r.startswith("Il programma si è fermato")]
-    if fermata and "segnale" in come:
+    # Una scrittura oltre un array o un blocco: il terminale se ne accorge
+    # più tardi (all'uscita della funzione, al delete) o mai.
+    fuori = bool(fermata) and "scrive fuori dal" in " ".join(finale_p[fermata[0]:])
+    if fermata and ("segnale" in come or fuori):
         perche = " ".join(r.strip() for r in finale_p[fermata[0]:] if r.strip())
-        avvisi.append(f"la lezione si ferma con un errore: al terminale {come}; "
-                      f"nella pagina: {perche}")
+        if "segnale" in come:
+            avvisi.append(f"la lezione si ferma con un errore: al terminale {come}; "
+                          f"nella pagina: {perche}")
+        else:
+            avvisi.append(f"la lezione scrive fuori posto: al terminale non se ne accorge "
+                          f"nessuno ({come}), nella pagina si ferma lì ed è la stessa fine: "
+                          f"{perche}")
         finale_p = finale_p[:fermata[0]] + [""] * (len(finale_p) - fermata[0])
-        # Una scrittura oltre un array: la pagina si ferma lì, il terminale
-        # più tardi (all'uscita della funzione): quel che il terminale ha
-        # scritto intanto, dopo le righe della pagina, è la stessa fine.
-        if "scrive fuori dall'array" in perche:
+        # La pagina si ferma alla scrittura, il terminale più tardi: quel che
+        # il terminale ha scritto intanto, dopo le righe della pagina, è la
+        # stessa fine.
+        if fuori:
             scritte = max([i + 1 for i, r in enumerate(finale_p) if r.strip()], default=0)
             finale_t = finale_t[:scritte] + [""] * (len(finale_t) - scritte)
     # Come finisce, se dopo l'ultima pausa la lezione scrive ancora.

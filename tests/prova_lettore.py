@@ -485,6 +485,23 @@ int main()
       "fine": {"tipo": "fermata", "riga": 8,
                "motivo": "«(*pp)[2] = 7» usa *pp, che è nullo (errore di segmentazione)"},
       "pause": [{"oggetti": {"voti": "0 (puntatore nullo)"}}]}),
+    # Oltre la fine di un blocco dello heap: nel terminale "free(): invalid
+    # next size" al delete[], o niente; la pagina si ferma alla scrittura.
+    ("fuori_dal_blocco", """int main()
+{
+    int *voti = new int[3];
+    for (int i = 0; i <= 3; i++)
+        voti[i] = 6 + i;
+    std::cout << "mai" << std::endl;
+    delete[] voti;
+    return 0;
+}
+""", {"funzioni": {"main": ["voti", "i"]},
+      "fine": {"tipo": "fermata", "riga": 7,
+               "motivo": "voti[3] scrive fuori dal blocco 1, che ha 3 elementi (da voti[0] a "
+                         "voti[2])"},
+      "pause": [{"oggetti": {"blocco 1": "{6, 7, 8} (preso con new[] alla riga 5; la lezione "
+                                         "lo raggiunge con *voti)"}}]}),
     # La memoria dello heap che nessuno ha scritto non ha un valore: new[]
     # senza inizializzatore, malloc, un campo di un new nodo, la parte nuova
     # di realloc; quella scritta dalla lezione o dalla libreria (memset,
