@@ -129,12 +129,22 @@ extern const unsigned puntatori_quante_vie;
 // parte (in una ricorsione dice quale chiamata l'ha seguito).
 // Il puntatore nullo appena visto, con l'istruzione e il nome come li ha
 // scritti la lezione: il programma si ferma dicendoli.
-struct puntatori_nullo_visto {
+struct puntatori_guasto_visto {
     const char *istruzione;
-    const char *puntatore;
+    const char *nome;
     int riga;
 };
-extern puntatori_nullo_visto puntatori_ultimo_nullo;
+extern puntatori_guasto_visto puntatori_ultimo_nullo;
+// Lo stesso per un divisore intero che vale zero.
+extern puntatori_guasto_visto puntatori_ultimo_zero;
+template <typename T>
+[[gnu::always_inline]] inline T puntatori_divisore(T divisore, const char *istruzione,
+                                                   const char *nome, int riga) noexcept
+{
+    if (divisore == 0)
+        puntatori_ultimo_zero = {istruzione, nome, riga};
+    return divisore;
+}
 template <int via, typename T>
 [[gnu::always_inline]] inline T *puntatori_controlla(T *puntatore, int riga, bool nullo_altrove,
                                                      const char *istruzione, const char *nome,

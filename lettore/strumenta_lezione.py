@@ -399,6 +399,7 @@ class strumentatore:
                 self.dereferenziazioni.append(d)
                 percorsi = False
         self.controlla(nodo)
+        self.divisore(nodo)
         self.prepara_lettura(nodo)
         self.lettura_c(nodo)
         self.heap(nodo)
@@ -525,6 +526,14 @@ class strumentatore:
         # Se è nullo, il programma si ferma dicendo l'istruzione (corta e
         # senza cout, se no la dereferenziazione) e il puntatore, come li
         # ha scritti.
+        self.avvolgi(puntatore, f"puntatori_controlla<{via}>(",
+                     f", {riga}, {nullo_altrove}, "
+                     f"{letterale_c(self.parole_dell_istruzione(nodo))}, "
+                     f"{letterale_c(self.testo(senza_involucri(puntatore)))}{dove})")
+
+    def parole_dell_istruzione(self, nodo):
+        """L'istruzione che contiene nodo, come l'ha scritta la lezione, se è
+        corta e senza cout; se no nodo stesso."""
         fuori = self.istruzione_in_corso
         istruzione = self.testo(fuori).rstrip(";").strip() if fuori and \
             self.inizio(fuori) <= self.inizio(nodo) and \
@@ -532,9 +541,24 @@ class strumentatore:
         if not istruzione or len(istruzione) > 60 or \
                 any(c in istruzione for c in ("\n", "<<", ">>", '"')):
             istruzione = self.testo(nodo)
-        self.avvolgi(puntatore, f"puntatori_controlla<{via}>(",
-                     f", {riga}, {nullo_altrove}, {letterale_c(istruzione)}, "
-                     f"{letterale_c(self.testo(senza_involucri(puntatore)))}{dove})")
+        return istruzione
+
+    def divisore(self, nodo):
+        """a / b e a % b fra interi: se b vale zero il programma si ferma
+        (lo controlla il compilatore), e dice l'istruzione e il divisore."""
+        if nodo.get("kind") not in ("BinaryOperator", "CompoundAssignOperator") or \
+                nodo.get("opcode") not in ("/", "%", "/=", "%=") or \
+                len(nodo.get("inner", [])) != 2 or self.da_macro(nodo):
+            return
+        divisore = nodo["inner"][1]
+        tipo = divisore.get("type", {}).get("qualType", "")
+        if not re.search(r"\b(int|long|short|char|unsigned|size_t|int\d+_t|uint\d+_t)\b", tipo) \
+                or "*" in tipo or self.da_macro(divisore):
+            return
+        riga = self.riga(self.inizio(nodo))
+        self.avvolgi(divisore, "puntatori_divisore(",
+                     f", {letterale_c(self.parole_dell_istruzione(nodo))}, "
+                     f"{letterale_c(self.testo(senza_involucri(divisore)))}, {riga})")
 
     def variabile_sotto(self, nodo):
         """Il nome della variabile della lezione che un'espressione è, se lo

@@ -201,7 +201,8 @@ void puntatori_ferma(const char *perche, int riga) noexcept
     __builtin_trap();
 }
 
-puntatori_nullo_visto puntatori_ultimo_nullo = {nullptr, nullptr, 0};
+puntatori_guasto_visto puntatori_ultimo_nullo = {nullptr, nullptr, 0};
+puntatori_guasto_visto puntatori_ultimo_zero = {nullptr, nullptr, 0};
 
 namespace {
 
@@ -217,7 +218,7 @@ const char *con_le_parole_della_lezione(const char *verbo, int riga, const char 
         return altrimenti;
     std::snprintf(perche_nullo, sizeof perche_nullo,
                   "«%s» %s %s, che è nullo (errore di segmentazione)", visto.istruzione, verbo,
-                  visto.puntatore);
+                  visto.nome);
     return perche_nullo;
 }
 
@@ -300,9 +301,18 @@ extern "C" [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(uso_di_un_pun
 extern "C" [[noreturn]] void __ubsan_handle_divrem_overflow_abort(divisione *dati, std::uintptr_t,
                                                                   std::uintptr_t divisore)
 {
+    const int riga = riga_del_guasto(dati->dove);
+    const auto &zero = puntatori_ultimo_zero;
+    if (divisore == 0 && zero.istruzione != nullptr && zero.riga == riga) {
+        // Come lo direbbe l'insegnante: «q = a / b» divide per b, che vale 0.
+        std::snprintf(perche_nullo, sizeof perche_nullo,
+                      "«%s» divide per %s, che vale 0 (una divisione intera per zero)",
+                      zero.istruzione, zero.nome);
+        ferma_per_guasto(perche_nullo, riga);
+    }
     ferma_per_guasto(divisore == 0 ? "una divisione intera per zero"
                                    : "una divisione intera fuori dai limiti del tipo",
-                     riga_del_guasto(dati->dove));
+                     riga);
     __builtin_trap();
 }
 

@@ -502,6 +502,25 @@ int main()
                          "voti[2])"},
       "pause": [{"oggetti": {"blocco 1": "{6, 7, 8} (preso con new[] alla riga 5; la lezione "
                                          "lo raggiunge con *voti)"}}]}),
+    # Una divisione per zero in una funzione: l'istruzione e il divisore;
+    # una fra double no (vale inf, come nel terminale).
+    ("divisione_in_funzione", """int media(int somma, int quanti)
+{
+    double d = 1.0 / (quanti - quanti);
+    std::cout << (d > 1 ? "inf" : "?") << std::endl;
+    return somma / quanti;
+}
+int main()
+{
+    int n = 0;
+    std::cout << media(10, n) << std::endl;
+    return 0;
+}
+""", {"funzioni": {"media": ["somma", "quanti", "d"], "main": ["n"]},
+      "fine": {"tipo": "fermata", "riga": 7,
+               "motivo": "«return somma / quanti» divide per quanti, che vale 0 (una divisione "
+                         "intera per zero)"},
+      "pause": [{"oggetti": {"quanti (media)": "0"}}]}),
     # La memoria dello heap che nessuno ha scritto non ha un valore: new[]
     # senza inizializzatore, malloc, un campo di un new nodo, la parte nuova
     # di realloc; quella scritta dalla lezione o dalla libreria (memset,

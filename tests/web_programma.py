@@ -95,8 +95,9 @@ CASI = {
                "'\u2014 schermata 1'"),
     ],
     "divisione": [
-        vede("divido 10 per 0", fermato("una divisione intera per zero", 12),
-             non=["quoziente"]),
+        vede("divido 10 per 0", fermato("«int quoziente = dieci / zero» divide per zero, che "
+                                        "vale 0 (una divisione intera\nper zero)", 12),
+             non=["   quoziente"]),
         FINE,
     ],
     "asserzione": [
