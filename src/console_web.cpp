@@ -11,8 +11,6 @@
 #include <emscripten.h>
 #include <emscripten/stack.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -332,23 +330,139 @@ namespace {
 
 char eccezione_lanciata[400];
 
+// Il nome di un tipo come lo scrive la lezione (std::runtime_error, da
+// St13runtime_error o NSt3__213runtime_errorE; int *, da Pi), senza il
+// decodificatore della libreria, che farebbe la pagina molto più grande:
+// quel che non si sa leggere (un modello) resta come lo dà il compilatore.
+class nome_del_tipo {
+  public:
+    explicit nome_del_tipo(const char *codice) : m(codice)
+    {
+        if (!tipo() || *m != '\0') {
+            scritti = 0;
+            metti(codice, std::strlen(codice));
+        }
+    }
+    const char *testo() const
+    {
+        return fuori;
+    }
+
+  private:
+    const char *m;
+    char fuori[200] = {};
+    std::size_t scritti = 0;
+
+    void metti(const char *t, std::size_t n)
+    {
+        n = std::min(n, sizeof fuori - 1 - scritti);
+        std::memcpy(fuori + scritti, t, n);
+        scritti += n;
+        fuori[scritti] = '\0';
+    }
+    void metti(const char *t)
+    {
+        metti(t, std::strlen(t));
+    }
+    static const char *di_base(char c)
+    {
+        static const char codici[] = "vbcahstijlmxyfde";
+        static const char *const nomi[] = {"void",
+                                           "bool",
+                                           "char",
+                                           "signed char",
+                                           "unsigned char",
+                                           "short",
+                                           "unsigned short",
+                                           "int",
+                                           "unsigned int",
+                                           "long",
+                                           "unsigned long",
+                                           "long long",
+                                           "unsigned long long",
+                                           "float",
+                                           "double",
+                                           "long double"};
+        const char *trovato = c != '\0' ? std::strchr(codici, c) : nullptr;
+        return trovato != nullptr ? nomi[trovato - codici] : nullptr;
+    }
+    // Un nome con la sua lunghezza davanti (13runtime_error); quelli in
+    // linea della libreria (__2) non si scrivono.
+    bool parte(bool &prima)
+    {
+        if (m[0] == 'S' && m[1] == 't') {
+            m += 2;
+            metti(prima ? "std" : "::std");
+            prima = false;
+            return true;
+        }
+        std::size_t n = 0;
+        while (*m >= '0' && *m <= '9')
+            n = n * 10 + static_cast<std::size_t>(*m++ - '0');
+        if (n == 0 || std::strlen(m) < n)
+            return false;
+        if (!(n == 3 && m[0] == '_' && m[1] == '_')) {
+            if (!prima)
+                metti("::");
+            metti(m, n);
+            prima = false;
+        }
+        m += n;
+        return true;
+    }
+    bool tipo()
+    {
+        bool prima = true;
+        if (*m == 'P') {
+            m++;
+            if (!tipo())
+                return false;
+            metti(" *");
+            return true;
+        }
+        if (*m == 'K') {
+            m++;
+            metti("const ");
+            return tipo();
+        }
+        if (const char *base = di_base(*m)) {
+            m++;
+            metti(base);
+            return true;
+        }
+        if (m[0] == 'S' && m[1] == 't') {
+            m += 2;
+            metti("std");
+            prima = false;
+            return parte(prima);
+        }
+        if (*m == 'N') {
+            m++;
+            while (*m != 'E')
+                if (!parte(prima))
+                    return false;
+            m++;
+            return true;
+        }
+        return *m >= '1' && *m <= '9' && parte(prima);
+    }
+};
+
 // Il tipo come lo scrive la lezione, e il what() se è una std::exception.
 void descrivi_eccezione(void *oggetto, const std::type_info *tipo)
 {
-    int stato = 0;
-    char *nome = abi::__cxa_demangle(tipo->name(), nullptr, nullptr, &stato);
+    const nome_del_tipo nome(tipo->name());
     void *come_eccezione = oggetto;
     const char *cosa = nullptr;
     if (__cxa_can_catch(&typeid(std::exception), tipo, &come_eccezione))
         cosa = static_cast<const std::exception *>(come_eccezione)->what();
-    const int scritti = std::snprintf(eccezione_lanciata, sizeof eccezione_lanciata,
-                                      "un'eccezione %s lanciata (throw) e mai presa (catch)",
-                                      stato == 0 && nome != nullptr ? nome : tipo->name());
+    const int scritti =
+        std::snprintf(eccezione_lanciata, sizeof eccezione_lanciata,
+                      "un'eccezione %s lanciata (throw) e mai presa (catch)", nome.testo());
     if (cosa != nullptr && *cosa != '\0' && scritti > 0 &&
         static_cast<std::size_t>(scritti) < sizeof eccezione_lanciata)
         std::snprintf(eccezione_lanciata + scritti, sizeof eccezione_lanciata - scritti,
                       ", con il messaggio «%s»", cosa);
-    std::free(nome);
 }
 
 } // namespace
