@@ -792,16 +792,28 @@ SCHERMATA_DELLA_VISTA = ("(() => { const n = document.getElementById('numero-sch
                          "return m ? Number(m[1]) : 0; })()")
 
 # Le righe segnate sono in vista nel loro riquadro, e il riquadro sta
-# accanto al terminale.
+# accanto al terminale. Il blocco della schermata: dall'ultima riga segnata
+# (la pausa) in su, per le righe segnate e quelle senza codice fra loro; le
+# sue righe segnate in vista, dalla prima, quante il riquadro ne tiene.
 DISPOSIZIONE = """(() => {
   const t = document.getElementById('terminale').getBoundingClientRect();
   const s = document.getElementById('sorgente').getBoundingClientRect();
-  // La riga dove la lezione è adesso: l'ultima segnata.
   const segnate = document.querySelectorAll('#sorgente .eseguita');
-  const p = segnate[segnate.length - 1].getBoundingClientRect();
+  const ultima = segnate[segnate.length - 1];
+  const blocco = [ultima];
+  for (let r = ultima.previousElementSibling; r; r = r.previousElementSibling) {
+    if (r.classList.contains('eseguita')) blocco.unshift(r);
+    else if (!/^\\s*(\\/\\/.*|[{}]\\s*)?$/.test(r.textContent.replace(/\\n$/, ''))) break;
+  }
+  const dentro = r => { const q = r.getBoundingClientRect();
+                        return q.top >= s.top - 1 && q.bottom <= s.bottom + 1; };
+  // Tutte, o fino al bordo in basso del riquadro (la prima che non ci
+  // sta è tagliata da lui, non saltata).
+  const fuori = blocco.find(r => !dentro(r));
   return {accanto: s.left >= t.right && s.top < t.bottom,
-          passo_in_vista: p.top >= s.top - 1 && p.top < s.bottom && p.top >= 0 &&
-                          p.top < innerHeight,
+          passo_in_vista: dentro(blocco[0]) &&
+                          (!fuori || fuori.getBoundingClientRect().bottom > s.bottom),
+          blocco: blocco.length, in_vista: blocco.filter(dentro).length,
           codice_leggibile:
             parseFloat(getComputedStyle(document.getElementById('sorgente')).fontSize)};
 })()"""
@@ -968,6 +980,16 @@ class prova_aula(prova_pagina):
             d = self.b.valuta(DISPOSIZIONE)
             if not d["accanto"] or not d["passo_in_vista"] or d["codice_leggibile"] < 12:
                 self.errore(f"schermata {numero} a 1024x768: {d}")
+            # Il blocco della schermata anche a 16:9.
+            self.b.invia("Emulation.setDeviceMetricsOverride",
+                         {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+            time.sleep(0.4)
+            d = self.b.valuta(DISPOSIZIONE)
+            if not d["passo_in_vista"]:
+                self.errore(f"schermata {numero} a 1280x720, righe del blocco in vista: {d}")
+            self.b.invia("Emulation.setDeviceMetricsOverride",
+                         {"width": 1024, "height": 768, "deviceScaleFactor": 1, "mobile": False})
+            time.sleep(0.4)
             c = self.b.valuta(CARATTERI)
             if c["fuori_vista"] or c["scorre"]:
                 self.errore(f"schermata {numero} a 1024x768: {c['fuori_vista']} caratteri "

@@ -480,6 +480,18 @@ class prova_lezione:
             prima = vista["terminale"]
             scritti |= set(INDIRIZZO.findall(vista["terminale"]))
             self.controlla(numero, attesa, vista, scritti)
+            if self.nome == "oggi":
+                # Le righe della schermata in vista nel codice, in ogni motore.
+                # pylint: disable=import-outside-toplevel
+                from web_chromium import DISPOSIZIONE
+                # La pagina si sistema (il carattere, le scatole) in un momento.
+                limite = time.monotonic() + 3
+                d = self.b.valuta(DISPOSIZIONE)
+                while not d["passo_in_vista"] and time.monotonic() < limite:
+                    time.sleep(0.2)
+                    d = self.b.valuta(DISPOSIZIONE)
+                if not d["passo_in_vista"]:
+                    self.errore(f"schermata {numero}: righe del blocco in vista nel codice: {d}")
             if self.nome == "oggi" and numero == 4 and hasattr(self.b, "misura"):
                 self.proiettore(numero)
             if self.nome == "scambio" and numero == 1 and hasattr(self.b, "misura"):

@@ -74,24 +74,28 @@
     if (sopra < 0 || sopra + 40 > memoria.clientHeight) memoria.scrollTop += sopra - 4;
   }
 
-  // Le righe segnate in vista, nel riquadro del codice e non nella pagina.
-  // Se non ci stanno tutte, la riga dove la lezione è adesso e quelle
-  // segnate subito sopra (una funzione chiamata prima, più su nel file, no).
+  // Le righe segnate in vista, nel riquadro del codice e non nella pagina:
+  // il blocco che finisce dove la lezione è adesso (la pausa), dalla sua
+  // prima riga segnata, quante il riquadro ne tiene. Il blocco sale per le
+  // righe segnate e per quelle senza codice fra loro (vuote, commenti,
+  // graffe); una funzione chiamata prima, più su nel file, no.
   let riga_adesso = null;
+  function senza_codice(riga) {
+    return /^\s*(\/\/.*|[{}]\s*)?$/.test(riga.textContent.replace(/\n$/, ""));
+  }
   function mostra_righe() {
     const prima = sorgente.querySelector(".eseguita");
     if (!prima || codice.hidden) return;
     let adesso = riga_adesso && elementi_riga[riga_adesso - 1];
     if (!adesso || !adesso.classList.contains("eseguita")) adesso = prima;
     let inizio = adesso;
-    while (inizio.previousSibling && inizio.previousSibling.classList.contains("eseguita")) {
-      inizio = inizio.previousSibling;
+    for (let r = adesso.previousSibling; r; r = r.previousSibling) {
+      if (r.classList.contains("eseguita")) inizio = r;
+      else if (!senza_codice(r)) break;
     }
     const riquadro = sorgente.getBoundingClientRect();
     const alto = inizio.getBoundingClientRect().top - riquadro.top - 8;
-    const basso = adesso.getBoundingClientRect().bottom - riquadro.top;
-    sorgente.scrollTop += basso - alto <= sorgente.clientHeight - 16 ? alto
-      : basso - sorgente.clientHeight + 8;
+    sorgente.scrollTop += alto;
   }
 
   // Gli indirizzi che il terminale ha scritto: solo questi si mostrano.
@@ -256,6 +260,8 @@
       percorsi.appendChild(voce);
     });
     disegna_frecce();
+    // La memoria disegnata può aver cambiato l'altezza dei pannelli.
+    mostra_righe();
   }
 
   // La dispensa da stampare, che uno studente si tiene: il titolo della
@@ -564,6 +570,7 @@
       mostra_righe();
     });
     osservatore.observe(scatole);
+    osservatore.observe(sorgente);
     osservatore.observe(document.getElementById("aula"));
   }
   window.addEventListener("resize", disegna_frecce);
