@@ -1008,6 +1008,7 @@ class prova_aula(prova_pagina):
                 if len(terminale) != 4 or any(memoria.get(n) != v for n, v in terminale.items()):
                     self.errore(f"indirizzi: terminale {terminale}, memoria {memoria}")
             if numero == 2:
+                self.fuoco_dei_pulsanti()
                 # Un clic nel codice, poi un tasto: una schermata.
                 self.clic("#sorgente")
             if numero == 4:
@@ -1038,6 +1039,7 @@ class prova_aula(prova_pagina):
                 return
         if not self.attendi_fine():
             self.errore("nessuna riga di fine dopo Invio all'ultima pausa")
+        self.passato_dopo_la_fine()
         self.guarda_eventi()
         self.caricamenti = 0
         self.premi("Invio")
@@ -1073,6 +1075,46 @@ class prova_aula(prova_pagina):
         if r["passata"] or r["schermata"] != "\u2014 schermata 5" or r["frecce"] != 3 or \
                 self.b.valuta(LEGGI_RIGHE) != viva:
             self.errore(f"un tasto non riporta alla schermata 5, o la fa andare avanti: {r}")
+
+    def fuoco_dei_pulsanti(self):
+        """Alla schermata 2, Invio su Schermata prima mostra la 1 e spegne il
+        pulsante: la tastiera passa a Schermata dopo; Invio lì torna ad
+        adesso, lo spegne, e la tastiera passa a Schermata prima."""
+        attivo = "document.activeElement.id || document.activeElement.tagName"
+        self.b.valuta("(document.getElementById('indietro').focus(), true)")
+        self.premi("Invio")
+        time.sleep(0.3)
+        if self.b.valuta(RIVISTA)["schermata"] != "\u2014 schermata 1 (gi\u00e0 vista)" or \
+                self.b.valuta(attivo) != "avanti":
+            self.errore(f"Invio su Schermata prima alla 2: {self.b.valuta(RIVISTA)}, la "
+                        f"tastiera a {self.b.valuta(attivo)}")
+        self.premi("Invio")
+        time.sleep(0.3)
+        if self.b.valuta(RIVISTA)["schermata"] != "\u2014 schermata 2" or \
+                self.b.valuta(attivo) != "indietro":
+            self.errore(f"Invio su Schermata dopo: {self.b.valuta(RIVISTA)}, la tastiera a "
+                        f"{self.b.valuta(attivo)}")
+
+    def passato_dopo_la_fine(self):
+        """Finita la lezione, la schermata sul terminale (la 7) non è "già
+        vista": due volte Schermata prima mostrano la 6 e la 5, due volte
+        Schermata dopo la 6 e di nuovo adesso, e il pulsante si spegne; un
+        tasto della lezione sul passato torna ad adesso."""
+        stati = []
+        for pulsante in ("indietro", "indietro", "avanti", "avanti"):
+            self.b.valuta(f"(document.getElementById('{pulsante}').click(), true)")
+            time.sleep(0.2)
+            stati.append(self.b.valuta(RIVISTA)["schermata"])
+        attese = ["\u2014 schermata 6 (gi\u00e0 vista)", "\u2014 schermata 5 (gi\u00e0 vista)",
+                  "\u2014 schermata 6 (gi\u00e0 vista)", "\u2014 schermata 7"]
+        if stati != attese or not self.b.valuta("document.getElementById('avanti').disabled"):
+            self.errore(f"dopo la fine, prima, prima, dopo, dopo: {stati}")
+        self.b.valuta("(document.getElementById('indietro').click(), true)")
+        self.b.valuta("(document.getElementById('ricomincia').focus(), true)")
+        self.premi("x")
+        time.sleep(0.3)
+        if self.b.valuta(RIVISTA)["passata"]:
+            self.errore("dopo la fine un tasto della lezione non torna ad adesso")
 
     def proiettori(self):
         """A ogni misura: il terminale intero, le righe segnate e ogni

@@ -271,13 +271,12 @@ window.lezione = (function () {
     "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "PageUp", "PageDown", "Home", "End",
   ]);
 
-  // Ricaricare la pagina o andare indietro: la lezione ricomincerebbe.
+  // Ricaricare la pagina: la lezione ricomincerebbe. Alt+← e Alt+→ sono
+  // del browser, come in ogni pagina: lasciano la pagina, e la lezione.
   function porta_via(evento) {
     const ricarica = (evento.ctrlKey || evento.metaKey) && !evento.altKey &&
       (evento.key === "r" || evento.key === "R");
-    const indietro = evento.altKey && !evento.ctrlKey &&
-      (evento.key === "ArrowLeft" || evento.key === "ArrowRight");
-    return ricarica || indietro || trattenuti.has(evento.key);
+    return ricarica || trattenuti.has(evento.key);
   }
 
   // Shift, Ctrl, Alt, i blocchi da soli non sono un tasto.
@@ -320,10 +319,15 @@ window.lezione = (function () {
     return false;
   });
   document.addEventListener("keydown", function (evento) {
-    if (finita) return;
     // Su un pulsante Invio e Spazio sono suoi; gli altri tasti vanno alla lezione.
     if (evento.target instanceof HTMLButtonElement &&
         (evento.key === "Enter" || evento.key === " ")) return;
+    if (finita) {
+      // Finita, un tasto della lezione mentre si guarda il passato torna
+      // ad adesso.
+      if (rivista !== null && che_tasto(evento) === "tasto") rivedi(null);
+      return;
+    }
     // Un riquadro che scorre (il codice, la memoria), col fuoco, scorre con
     // le frecce, Pag su e giù, Inizio e Fine, come ogni riquadro: non sono
     // tasti della lezione. Una lettera sì.
@@ -541,15 +545,23 @@ window.lezione = (function () {
   // dov'è (e quel che scrive intanto va sul terminale, sotto).
   const viste = [];
   let rivista = null;
+  let scritto_dopo_la_pausa = false;
   // I comandi del terminale (colori, cursore) non sono testo.
   const SEQUENZE = new RegExp(String.fromCharCode(27) + "\\[[0-9;?]*[A-Za-z]", "g");
   const indietro = document.getElementById("indietro");
   const avanti = document.getElementById("avanti");
   const passata = document.getElementById("passata");
+  // Quale delle viste è sul terminale adesso: l'ultima, se la lezione aspetta
+  // lì, o se è finita senza scrivere altro dopo l'ultima pausa; se no
+  // nessuna (adesso è dopo di loro).
+  function di_adesso() {
+    if (in_pausa || (finita && !scritto_dopo_la_pausa)) return viste.length - 1;
+    return viste.length;
+  }
   function rivedi(numero) {
-    if (numero !== null && (numero < 0 || numero >= viste.length)) return;
-    // L'ultima vista, quando la lezione aspetta lì, è la schermata di adesso.
-    if (numero === viste.length - 1 && in_pausa) numero = null;
+    if (numero !== null && numero < 0) return;
+    // La schermata di adesso non è "già vista": è quella del terminale.
+    if (numero !== null && numero >= di_adesso()) numero = null;
     rivista = numero;
     passata.hidden = numero === null;
     aggiorna_pulsanti();
@@ -566,14 +578,21 @@ window.lezione = (function () {
     avvisa("rivista", numero);
   }
   function aggiorna_pulsanti() {
-    const adesso = viste.length - (in_pausa ? 1 : 0);
-    indietro.disabled = (rivista === null ? adesso : rivista) <= 0;
+    const aveva = document.activeElement;
+    indietro.disabled = (rivista === null ? di_adesso() : rivista) <= 0;
     avanti.disabled = rivista === null;
+    // Un pulsante che si spegne sotto la tastiera la dà all'altro, se è
+    // acceso, se no al terminale: mai alla pagina.
+    if ((aveva === indietro && indietro.disabled) || (aveva === avanti && avanti.disabled)) {
+      const altro = aveva === indietro ? avanti : indietro;
+      if (!altro.disabled) altro.focus({ preventScroll: true });
+      else terminale.focus();
+    }
   }
   // Un tocco sulla schermata già vista vale un tasto: si torna ad adesso.
   passata.addEventListener("pointerup", function () { rivedi(null); });
   indietro.addEventListener("click", function (evento) {
-    rivedi(rivista === null ? viste.length - (in_pausa ? 2 : 1) : rivista - 1);
+    rivedi((rivista === null ? di_adesso() : rivista) - 1);
     if (evento.detail > 0) lezione.tastiera();
   });
   avanti.addEventListener("click", function (evento) {
@@ -595,12 +614,15 @@ window.lezione = (function () {
     testo: function (byte) {
       terminale.write(byte);
       const testo = decodifica_annuncio.decode(byte, { stream: true });
+      // Un a capo dopo la pausa lascia la schermata quella che era.
+      if (testo.replace(SEQUENZE, "").trim()) scritto_dopo_la_pausa = true;
       testo_schermata += testo;
       da_annunciare += testo;
       avvisa("testo", byte);
     },
     pulisci: function () {
       terminale.write("\x1b[H\x1b[2J\x1b[3J");
+      scritto_dopo_la_pausa = true;
       testo_schermata = "";
       da_annunciare = "";
       avvisa("pulito");
@@ -609,6 +631,7 @@ window.lezione = (function () {
       lavora(false);
       const schermata = testo_schermata;
       viste.push(schermata);
+      scritto_dopo_la_pausa = false;
       da_annunciare = "";
       // Quando il messaggio è davvero sul terminale.
       terminale.write("", function () {
