@@ -18,6 +18,11 @@ file(READ ${TITOLO_FILE} TITOLO)
 string(REPLACE "&" "&amp;" TITOLO "${TITOLO}")
 string(REPLACE "<" "&lt;" TITOLO "${TITOLO}")
 string(REPLACE ">" "&gt;" TITOLO "${TITOLO}")
+# Una pagina dell'unità porta all'indice, che le sta accanto (indice.html).
+set(INDICE "")
+if(CON_INDICE)
+  set(INDICE "<a id=\"tutte\" href=\"indice.html\">Tutte le lezioni</a>")
+endif()
 configure_file(${MODELLO} ${PAGINA} @ONLY)
 # configure_file non tocca una pagina uguale: senza, la si rifarebbe a ogni build.
 file(TOUCH ${PAGINA})

@@ -160,9 +160,11 @@ function(lezione_del_corso programma sorgente bersaglio)
 endfunction()
 
 # Dal nome del file, il nome del programma: minuscole, cifre e trattini,
-# com'è d'uso in /usr/bin.
+# com'è d'uso in /usr/bin. Un numero davanti (01-scambio.cpp) dà l'ordine
+# dell'unità, non il nome.
 function(programma_della_lezione sorgente risultato)
   get_filename_component(nome ${sorgente} NAME_WE)
+  string(REGEX REPLACE "^[0-9]+[-_. ]+([^-_. ])" "\\1" nome "${nome}")
   string(TOLOWER "${nome}" nome)
   string(REGEX REPLACE "[^a-z0-9]+" "-" nome "${nome}")
   string(REGEX REPLACE "^-+|-+$" "" nome "${nome}")
@@ -173,9 +175,17 @@ function(programma_della_lezione sorgente risultato)
   set(${risultato} puntatori-${nome} PARENT_SCOPE)
 endfunction()
 
-lezione_del_corso(puntatori ${PUNTATORI_LEZIONE} lezione)
+# L'ordine dell'unità è quello dei nomi dei file, coi numeri come numeri:
+# 2-lista.cpp prima di 10-stringhe.cpp.
 file(GLOB altre_lezioni CONFIGURE_DEPENDS ${PUNTATORI_CARTELLA_LEZIONI}/*.cpp)
-list(SORT altre_lezioni)
+list(SORT altre_lezioni COMPARE NATURAL)
+# Con altre lezioni c'è un indice, e ogni pagina ci porta.
+if(altre_lezioni)
+  set(PUNTATORI_CON_INDICE ON)
+else()
+  set(PUNTATORI_CON_INDICE OFF)
+endif()
+lezione_del_corso(puntatori ${PUNTATORI_LEZIONE} lezione)
 set(programmi_visti puntatori)
 foreach(sorgente ${altre_lezioni})
   programma_della_lezione(${sorgente} programma)

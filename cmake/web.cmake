@@ -101,6 +101,7 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
       -DTITOLO_FILE=${cartella}/titolo.txt
       -DPROGRAMMA_JS_FILE=$<TARGET_FILE:${programma}>
       -DPAGINA=${CMAKE_BINARY_DIR}/${programma}.html
+      -DCON_INDICE=${PUNTATORI_CON_INDICE}
       -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
     DEPENDS ${programma} ${PROJECT_SOURCE_DIR}/web/puntatori.html.in
       ${PROJECT_SOURCE_DIR}/web/modello.js ${PROJECT_SOURCE_DIR}/web/aula.js

@@ -85,6 +85,26 @@ rm rotte/rotta.cpp rotte/latino.cpp rotte/aiuto.cpp
 cmake --build build-rotte-web -j2 > rotte-web.txt 2>&1 || { cat rotte-web.txt; fallito "senza le lezioni rotte la build fallisce"; }
 [ ! -e build-rotte-web/puntatori-rotta.html ] || fallito "la pagina di una lezione tolta è rimasta"
 ! grep -q 'puntatori-rotta' build-rotte-web/indice.html || fallito "l'indice ha una lezione tolta"
+grep -q '<a id="tutte" href="indice.html">' build-rotte-web/puntatori-scambio.html ||
+    fallito "la pagina di una lezione dell'unità non porta all'indice"
+
+echo "== L'ordine dell'unità"
+# Un numero davanti al nome dà l'ordine (2 prima di 10), non il nome del
+# programma; due file con lo stesso nome sono rifiutati.
+printf '#include "console.h"\nint main()\n{\n    return 0;\n}\n' > rotte/2-zeta.cpp
+cp rotte/2-zeta.cpp rotte/10-alfa.cpp
+cp rotte/scambio.cpp rotte/01-scambio.cpp
+if emcmake cmake -S . -B build-rotte-web > doppia.txt 2>&1; then
+    fallito "due file che danno puntatori-scambio sono accettati"
+fi
+tr -s ' \n' ' ' < doppia.txt | grep -q "un'altra lezione dà già il programma puntatori-scambio" ||
+    { cat doppia.txt; fallito "due file con lo stesso nome: il perché non è detto"; }
+rm rotte/scambio.cpp
+emcmake cmake -S . -B build-rotte-web > /dev/null && cmake --build build-rotte-web -j2 > ordine.txt 2>&1 ||
+    { cat ordine.txt; fallito "la build dell'unità ordinata fallisce"; }
+ordine=$(grep -o 'href="puntatori[a-z-]*.html"' build-rotte-web/indice.html | tr '\n' ' ')
+[ "$ordine" = 'href="puntatori.html" href="puntatori-scambio.html" href="puntatori-zeta.html" href="puntatori-alfa.html" ' ] ||
+    fallito "l'indice non segue i numeri dei file: $ordine"
 
 echo "== Il .deb"
 cmake --build build --target pacchetto > /dev/null
