@@ -1193,6 +1193,11 @@ class prova_aula(prova_pagina):
             testo = subprocess.run(["pdftotext", "-layout", percorso, "-"], check=True,
                                    stdout=subprocess.PIPE).stdout.decode("utf-8")
         fogli = testo.split("\f")
+        # Il titolo intero, con la data, sul primo foglio.
+        titolo = " ".join(self.b.valuta("document.querySelector('main > h1').textContent")
+                          .split())
+        if titolo not in " ".join(fogli[0].split()):
+            self.errore(f"stampa: il primo foglio non ha il titolo intero «{titolo}»")
         righe_del_codice = self.b.valuta(
             "document.getElementById('sorgente-lezione').textContent.replace(/^\\n/, '')"
             ".split('\\n')")
