@@ -893,7 +893,19 @@ COLORI = r"""(() => {
   // chiamata prima può stare più su, fuori dal riquadro).
   const segnate = document.querySelectorAll('#sorgente .eseguita');
   const riga = segnate[segnate.length - 1];
+  // Un pulsante spento (Schermata dopo, adesso): il suo testo con la sua
+  // trasparenza, sul suo sfondo.
+  const spento = document.querySelector('#comandi-pannelli button:disabled');
+  const rgb = c => c.match(/[\d.]+/g).map(Number);
+  let spento_colore = null;
+  if (spento) {
+    const o = Number(getComputedStyle(spento).opacity);
+    const a = rgb(getComputedStyle(spento).color), f = rgb(sfondo(spento));
+    spento_colore = 'rgb(' + [0, 1, 2].map(i => Math.round(a[i] * o + f[i] * (1 - o)))
+      .join(', ') + ')';
+  }
   return {
+    spento: spento && [spento_colore, sfondo(spento)],
     sfondo: sfondo(document.getElementById('memoria')),
     freccia: freccia && getComputedStyle(freccia).stroke,
     percorso: percorso && getComputedStyle(percorso).stroke,
@@ -934,6 +946,8 @@ def contrasti_bassi(c):
               "percorso": (c["percorso"], c["sfondo"]),
               "punta del percorso": (c["punta_percorso"], c["sfondo"]),
               "bordo": (c["bordo"], c["sfondo"]), "riga eseguita": c["riga"]}
+    if c.get("spento"):
+        coppie["pulsante spento"] = c["spento"]
     return [(nome, primo, secondo) for nome, (primo, secondo) in coppie.items()
             if contrasto(primo, secondo) < 3]
 
