@@ -213,6 +213,17 @@ grep -q "voti\[3\] scrive fuori dall'array voti" verifica.txt ||
     { cat verifica.txt; fallito "la prova leggera non accetta la fermata oltre un blocco"; }
 grep -q "voti\[3\] scrive fuori dal blocco 1" verifica.txt ||
     { cat verifica.txt; fallito "la prova leggera non dice la scrittura oltre il blocco"; }
+# Due prove insieme, ognuna nella sua build: una riga che al terminale va a
+# capo per gli indirizzi lunghi è la stessa; un avviso di g++ si vede, con
+# la riga della lezione.
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/indirizzi_lunghi.cpp > lunghi.txt &
+lunghi=$!
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/avviso.cpp > avviso.txt ||
+    { cat avviso.txt; fallito "la prova leggera rifiuta la lezione con un avviso"; }
+wait "$lunghi" || { cat lunghi.txt; fallito "la prova leggera rifiuta gli indirizzi che vanno a capo"; }
+grep -q "^Il compilatore avvisa alla riga 12 della lezione:" avviso.txt &&
+    grep -q "avviso.cpp:12:44: warning: .*\[-Wsign-compare\]" avviso.txt ||
+    { cat avviso.txt; fallito "la prova leggera non mostra l'avviso del compilatore"; }
 # Memoria dello heap non scritta, letta: non è una differenza qualunque.
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
     cat verifica.txt

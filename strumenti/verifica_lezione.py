@@ -15,6 +15,7 @@ Uso: python3 strumenti/verifica_lezione.py [LEZIONE]
 Finisce con 0 se le schermate sono le stesse, con 1 se no, con 2 se la
 lezione non si compila.
 """
+import hashlib
 import json
 import os
 import pty
@@ -83,11 +84,20 @@ def compila(lezione, cartella):
            "-DPUNTATORI_ANTEPRIMA=ON"],
           ["cmake", "--build", os.path.join(cartella, "pagina"), "-j2", "--target", "pagina"]]),
     ]
+    avvisi_salvati = os.path.join(cartella, "avvisi.txt")
     for nome, comandi in passi:
         dici(f"Compilo {nome}...")
         for comando in comandi:
             fatto = subprocess.run(comando, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    text=True, errors="replace")
+            # Gli avvisi del compilatore sulla lezione, da quando la si è
+            # compilata l'ultima volta (una build che non la ricompila non
+            # li ripete).
+            if nome.endswith("terminale") and comando[1] == "--build" and \
+                    re.search(r"Building CXX object .*" + re.escape(os.path.basename(lezione)),
+                              fatto.stdout):
+                with open(avvisi_salvati, "w", encoding="utf-8") as file:
+                    file.write(avvisi_della_lezione(fatto.stdout, lezione))
             if fatto.returncode != 0:
                 # Gli errori del compilatore e i nostri, senza il resto.
                 righe = [r for r in fatto.stdout.splitlines()
@@ -95,6 +105,30 @@ def compila(lezione, cartella):
                 dici("\n".join(righe[-40:]))
                 dici(f"\nLa lezione non si compila ({nome}): vedere gli errori qui sopra.")
                 sys.exit(2)
+    if os.path.exists(avvisi_salvati):
+        with open(avvisi_salvati, encoding="utf-8") as file:
+            return file.read()
+    return ""
+
+
+def avvisi_della_lezione(uscita, lezione):
+    """Ogni avviso di g++ su una riga della lezione, dopo una riga in
+    italiano che la nomina, col testo del compilatore com'è (l'avviso e la
+    riga col segno sotto)."""
+    avvisi = []
+    righe = uscita.splitlines()
+    for i, riga in enumerate(righe):
+        m = re.match(re.escape(lezione) + r":(\d+):\d+: warning: ", riga)
+        if not m:
+            continue
+        blocco = [riga]
+        for dopo in righe[i + 1:]:
+            if not re.match(r"\s+(\d+ )?\|", dopo):
+                break
+            blocco.append(dopo)
+        avvisi.append(f"Il compilatore avvisa alla riga {m[1]} della lezione:\n" +
+                      "\n".join(blocco))
+    return "\n".join(avvisi)
 
 
 def aspetta(pid):
@@ -237,7 +271,24 @@ def nella_pagina(pagina):
 
 
 def pezzi(riga):
-    return re.findall(r"\d+|\D+", INDIRIZZO.sub("0x…", riga))
+    """I pezzi di una riga, indirizzi a parte e con gli spazi come uno: un
+    indirizzo più lungo sposta il tabulatore dopo di lui."""
+    return re.findall(r"\d+|\D+", " ".join(INDIRIZZO.sub("0x…", riga).split()))
+
+
+def righe_intere(righe):
+    """Le righe come le ha scritte la lezione: una piena fino all'ultima
+    colonna continua nella prossima (al terminale gli indirizzi sono più
+    lunghi, e una riga può andare a capo dove nella pagina non ci va)."""
+    intere, pezzo = [], ""
+    for riga in righe:
+        pezzo += riga
+        if len(riga) < COLONNE:
+            intere.append(pezzo)
+            pezzo = ""
+    if pezzo:
+        intere.append(pezzo)
+    return intere
 
 
 def uguali(terminale, pagina):
@@ -300,6 +351,13 @@ def confronta(sorgente, nome, terminale, pagina, con_la_fine=False, pendenti=())
         p = pagina[i] if i < len(pagina) else None
         if t is None or p is None:
             continue
+        # Quel che scorre fuori dallo schermo per una riga andata a capo
+        # dove l'altro non ci va: le righe vuote in fondo non contano.
+        t, p = righe_intere(t), righe_intere(p)
+        while t and not t[-1]:
+            t = t[:-1]
+        while p and not p[-1]:
+            p = p[:-1]
         for r in range(max(len(t), len(p))):
             rt = t[r] if r < len(t) else ""
             rp = p[r] if r < len(p) else ""
@@ -343,8 +401,11 @@ def main():
         sys.exit("Manca Chromium o Emscripten: prima sh strumenti/dipendenze.sh verifica")
     nome = os.path.relpath(lezione, os.getcwd())
     inizio = time.monotonic()
-    cartella = os.path.join(PROGETTO, "build-verifica")
-    compila(lezione, cartella)
+    # Una cartella di build per lezione: più prove insieme non si pestano.
+    chiave = hashlib.sha1(lezione.encode("utf-8")).hexdigest()[:8]
+    nome_cartella = re.sub(r"[^A-Za-z0-9_-]", "-", os.path.splitext(os.path.basename(lezione))[0])
+    cartella = os.path.join(PROGETTO, "build-verifica", f"{nome_cartella}-{chiave}")
+    avvisi_del_compilatore = compila(lezione, cartella)
     with open(lezione, encoding="utf-8") as file:
         sorgente = file.read()
 
@@ -416,6 +477,8 @@ def main():
          f"al terminale la lezione è {come}.")
     for avviso in avvisi:
         dici("Nota: " + avviso)
+    if avvisi_del_compilatore:
+        dici(avvisi_del_compilatore)
     for differenza in differenze:
         if differenza.startswith("comportamento indefinito"):
             dici("COMPORTAMENTO INDEFINITO: " + differenza[len("comportamento indefinito, "):])
