@@ -191,7 +191,10 @@ class prova_pagina:
         scrive) e la data sul primo foglio; ogni foglio col suo numero; il
         disegno della memoria di ogni schermata; il codice intero in fondo."""
         fogli = [re.sub(r"\s+", " ", f) for f in fogli if f.strip()]
-        prima = [r.strip() for r in self.attese[0] if r.strip()][0]
+        # La prima riga che scrive la lezione di questa pagina (quella
+        # dell'aula è una copia, non la lezione dell'insegnante).
+        prima = self.b.valuta("document.querySelector('main > h1').textContent")
+        prima = " ".join(prima.split(" \u2014 ")[0].split())
         if re.sub(r"\s+", " ", prima) not in fogli[0] or "Stampata il" not in fogli[0]:
             self.errore(f"stampa: il primo foglio non ha il titolo «{prima}» e la data")
         for numero, foglio in enumerate(fogli, start=1):
