@@ -41,5 +41,8 @@ void leggi_un_byte();
 void attendi_tasto(void (*invito)());
 // A fine lezione butta quel che resta dei tasti letti dalla console.
 void scarta_ingresso();
+// Un comando per il sistema che non è della console (system("dir")), come
+// lo fa la piattaforma; nullptr: se c'è chi esegue comandi.
+int comando_di_sistema(const char *comando);
 
 #endif

@@ -543,3 +543,17 @@ void attendi_tasto(void (*invito)())
 }
 
 void scarta_ingresso() {}
+
+// Nella pagina nessuno esegue comandi: la lezione si ferma lì e lo dice.
+int comando_di_sistema(const char *comando)
+{
+    if (comando == nullptr)
+        return 0;
+    static char perche[300];
+    std::snprintf(perche, sizeof perche,
+                  "system(\"%.80s\") nella pagina non si può fare: qui nessuno esegue comandi "
+                  "(system(\"pause\") e system(\"cls\") sì, come comando_console)",
+                  comando);
+    ferma_per_guasto(perche, puntatori_riga_corrente);
+    return -1;
+}

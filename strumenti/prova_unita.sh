@@ -224,6 +224,12 @@ wait "$lunghi" || { cat lunghi.txt; fallito "la prova leggera rifiuta gli indiri
 grep -q "^Il compilatore avvisa alla riga 12 della lezione:" avviso.txt &&
     grep -q "avviso.cpp:12:44: warning: .*\[-Wsign-compare\]" avviso.txt ||
     { cat avviso.txt; fallito "la prova leggera non mostra l'avviso del compilatore"; }
+# Una lezione di Dev-C++, con system("cls") e system("PAUSE") e senza
+# console.h: le stesse schermate al terminale e nella pagina.
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/devcpp.cpp > devcpp.txt ||
+    { cat devcpp.txt; fallito "la prova leggera rifiuta una lezione con system(\"pause\")"; }
+grep -q "Schermate: 2 al terminale, 2 nella pagina" devcpp.txt ||
+    { cat devcpp.txt; fallito "system(\"pause\") non fa le sue schermate"; }
 # Memoria dello heap non scritta, letta: non è una differenza qualunque.
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
     cat verifica.txt

@@ -521,6 +521,23 @@ int main()
                "motivo": "«return somma / quanti» divide per quanti, che vale 0 (una divisione "
                          "intera per zero)"},
       "pause": [{"oggetti": {"quanti (media)": "0"}}]}),
+    # system("PAUSE") e system("cls") come in Dev-C++: la pausa e la
+    # pulizia della console; un altro comando, nella pagina, la ferma lì.
+    ("system_come_in_dev_cpp", """#include <cstdlib>
+int main()
+{
+    int x = 5;
+    system("CLS");
+    std::cout << x << std::endl;
+    system("PAUSE");
+    system("dir");
+    return 0;
+}
+""", {"funzioni": {"main": ["x"]},
+      "fine": {"tipo": "fermata", "riga": 10,
+               "motivo": 'system("dir") nella pagina non si può fare: qui nessuno esegue '
+                         'comandi (system("pause") e system("cls") sì, come comando_console)'},
+      "pause": [{"oggetti": {"x": "5"}, "righe": [6, 7, 8, 9]}, {"oggetti": {"x": "5"}}]}),
     # La memoria dello heap che nessuno ha scritto non ha un valore: new[]
     # senza inizializzatore, malloc, un campo di un new nodo, la parte nuova
     # di realloc; quella scritta dalla lezione o dalla libreria (memset,
