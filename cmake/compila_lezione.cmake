@@ -155,6 +155,16 @@ foreach(scontro ${scontri})
     message("${spiegazione}")
   endif()
 endforeach()
+# void main(): g++ dice "'::main' must return 'int'", clang "'main' must
+# return 'int'". Un vecchio compilatore lo lasciava passare; il C++ no.
+string(REGEX MATCH "([^\n]*):([0-9]+):[0-9]+: error: [^ ]*main[^ ]* must return [^ ]*int" void_main
+  "${errori}")
+if(void_main)
+  string(CONCAT spiegazione "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}: in C++ main restituisce un int: "
+    "scrivere int main() al posto di void main() (qualche vecchio compilatore lo lasciava "
+    "passare, questo no; alla fine di main il return 0; si può anche lasciare fuori).")
+  message("${spiegazione}")
+endif()
 if(NOT ROTTA)
   message(FATAL_ERROR "La lezione non si compila: gli errori sono qui sopra.")
 endif()
