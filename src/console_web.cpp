@@ -496,12 +496,26 @@ extern "C" [[noreturn]] void __wrap___cxa_rethrow()
     __real___cxa_rethrow();
 }
 
+// Quel che la lezione ha scritto e che aspetta ancora nei buffer (printf
+// senza a capo, cout senza endl): nel terminale esce alla fine del
+// programma, e nella pagina anche (exit() li svuota da sé).
+namespace {
+void svuota()
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+}
+} // namespace
+
 puntatori_lezione::~puntatori_lezione()
 {
     // Un'eccezione che nessuno prende esce da main: non è la fine della
     // lezione, è il programma che si ferma (lo dice la pagina).
-    if (std::uncaught_exceptions() == 0)
+    if (std::uncaught_exceptions() == 0) {
+        svuota();
         lezione_finita();
+    }
 }
 
 // Nella pagina il terminale si vede sempre, e i tasti arrivano da lì.

@@ -31,7 +31,8 @@ NON_VISTO = "un indirizzo non ancora visto"
 #   passi      {percorso: i suoi passi}
 #   pause      per ogni pausa: righe segnate, oggetti {nome: contenuto} e
 #              percorsi che la vista mostra (in Node, tests/lettore_nodo.js)
-#   righe      le righe da scrivere a std::cin; fine: come finisce
+#   righe      le righe da scrivere a std::cin; fine: come finisce; testo:
+#              come finisce quel che il terminale mostra
 CASI = [
     ("argomenti_di_default", """#include <memory>
 #include <string>
@@ -538,6 +539,27 @@ int main()
                "motivo": 'system("dir") nella pagina non si può fare: qui nessuno esegue '
                          'comandi (system("pause") e system("cls") sì, come comando_console)'},
       "pause": [{"oggetti": {"x": "5"}, "righe": [6, 7, 8, 9]}, {"oggetti": {"x": "5"}}]}),
+    # L'ultima riga senza a capo (printf, cout senza endl), alla fine di
+    # main e dopo exit(): nel terminale si vede, e nella pagina anche.
+    ("senza_a_capo_alla_fine", """#include <cstdio>
+int main()
+{
+    int x = 10;
+    int *p = &x;
+    comando_console("pause");
+    printf("%i", *p);
+    return 0;
+}
+""", {"funzioni": {"main": ["x", "p"]}, "testo": "10", "pause": [{"oggetti": {"x": "10"}}]}),
+    ("senza_a_capo_con_exit", """#include <cstdlib>
+int main()
+{
+    int x = 7;
+    comando_console("pause");
+    std::cout << "x = " << x;
+    exit(0);
+}
+""", {"funzioni": {"main": ["x"]}, "testo": "x = 7", "pause": [{"oggetti": {"x": "7"}}]}),
     # La memoria dello heap che nessuno ha scritto non ha un valore: new[]
     # senza inizializzatore, malloc, un campo di un new nodo, la parte nuova
     # di realloc; quella scritta dalla lezione o dalla libreria (memset,
@@ -948,6 +970,9 @@ def le_pagine(argomenti):
             continue
         if esito["fine"] != attesi.get("fine", {"tipo": "fine", "stato": 0}):
             errori.append(f"{nome}: finisce così: {esito['fine']}")
+        if not esito["testo"].endswith(attesi.get("testo", "")):
+            errori.append(f"{nome}: il terminale finisce con {esito['testo'][-40:]!r}, "
+                          f"non con {attesi['testo']!r}")
         if len(esito["pause"]) != len(attesi["pause"]):
             errori.append(f"{nome}: {len(esito['pause'])} pause, attese {len(attesi['pause'])}")
         for k, (vista, attesa) in enumerate(zip(esito["pause"], attesi["pause"]), 1):
