@@ -232,6 +232,11 @@ grep -q "^Il compilatore avvisa alla riga 12 della lezione:" avviso.txt &&
     { cat devcpp.txt; fallito "la prova leggera rifiuta una lezione con system(\"pause\")"; }
 grep -q "Schermate: 2 al terminale, 2 nella pagina" devcpp.txt ||
     { cat devcpp.txt; fallito "system(\"pause\") non fa le sue schermate"; }
+# Il messaggio della pausa che va a capo dopo una domanda lunga: è una pausa.
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/domanda_lunga.cpp > domanda.txt ||
+    { cat domanda.txt; fallito "la prova leggera rifiuta una pausa che va a capo"; }
+grep -q "Schermate: 1 al terminale, 1 nella pagina" domanda.txt ||
+    { cat domanda.txt; fallito "la prova leggera non vede la pausa che va a capo"; }
 # Memoria dello heap non scritta, letta: non è una differenza qualunque.
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
     cat verifica.txt

@@ -176,7 +176,7 @@ def al_terminale(programma):
         # ancora qualcosa) o, se la lezione ripete la schermata, da 2,5 s.
         muto = time.monotonic() - ultimo_arrivo
         nuovo = not schermate or righe != schermate[-1]
-        in_pausa = any(MESSAGGIO in r for r in righe)
+        in_pausa = in_pausa_qui(righe)
         if arrivato_dopo_il_tasto and (muto > 2.5 or (nuovo and muto > 0.3)) and in_pausa:
             schermate.append(righe)
             os.write(fd, TASTI[len(schermate) % 2].encode())
@@ -240,7 +240,7 @@ def nella_pagina(pagina):
                 return schermate, alla_fine, non_disegnate, guasti, pendenti
             stabili = stabili + 1 if righe == prima else 0
             prima = righe
-            if stabili >= 25 and not any(MESSAGGIO in r for r in righe) and \
+            if stabili >= 25 and not in_pausa_qui(righe) and \
                     b.valuta("document.getElementById('lavora').hidden"):
                 # Ferma da 2,5 s, senza pausa e senza calcolare: legge dalla
                 # tastiera.
@@ -252,7 +252,7 @@ def nella_pagina(pagina):
                     time.sleep(0.1)
                 stabili = 0
                 continue
-            if stabili >= 3 and any(MESSAGGIO in r for r in righe):
+            if stabili >= 3 and in_pausa_qui(righe):
                 schermate.append(righe)
                 guarda(b, len(schermate))
                 for testo in b.valuta(NON_DISEGNATE) or []:
@@ -274,6 +274,12 @@ def pezzi(riga):
     """I pezzi di una riga, indirizzi a parte e con gli spazi come uno: un
     indirizzo più lungo sposta il tabulatore dopo di lui."""
     return re.findall(r"\d+|\D+", " ".join(INDIRIZZO.sub("0x…", riga).split()))
+
+
+def in_pausa_qui(righe):
+    """Il messaggio della pausa, anche quando va a capo (dopo una domanda
+    lunga sulla stessa riga)."""
+    return any(MESSAGGIO in r for r in righe_intere(righe))
 
 
 def righe_intere(righe):

@@ -238,6 +238,18 @@ const casi = [
     frecce: ["p>v[1]"],
   },
   {
+    // Il buffer di una std::string dentro una struct la vista non lo ha:
+    // lo dice, non un "?".
+    nome: "una std::string campo di una struct: non disegnata, e detto perché",
+    lezione: lezione([{ nome: "a", tipo: "alunno" }]),
+    foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "s0")] }], [[0x100c, 8]],
+               { strutture: [{ nome: "alunno", dimensione: 16, campi: [
+                 { nome: "nome", posizione: 0, descrizione: "t12" },
+                 { nome: "voto", posizione: 12, descrizione: "i4" }] }] }),
+    contenuti: { a: "{nome: non disegnata (una std::string dentro un altro oggetto), voto: 8}" },
+    frecce: [],
+  },
+  {
     nome: "un array lungo: il mezzo non si disegna, ma ogni elemento si nomina",
     lezione: lezione([{ nome: "v", tipo: "int [40]" }, { nome: "p", tipo: "int *" }]),
     foto: foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "a40,i4"), posto(0x10a0, "pi4")] }],

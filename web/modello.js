@@ -277,7 +277,13 @@
         // Il buffer di una std::string o di un std::vector è suo: il testo,
         // o gli elementi, dove stanno davvero.
         const b = (foto.contenitori || []).find(function (x) { return x.indirizzo === indirizzo; });
-        if (!b || !leggi(b.dati, b.byte)) c.illeggibile = true;
+        // Di una std::string o di un std::vector dentro una struct, o nello
+        // heap, la vista non ha il buffer: lo dice, invece di un "?".
+        if (!b) {
+          c.non_disegnata = true;
+          c.perche = t.genere === "t" ? "una std::string dentro un altro oggetto"
+            : "un std::vector dentro un altro oggetto";
+        } else if (!leggi(b.dati, b.byte)) c.illeggibile = true;
         else if (t.genere === "t") c.testo = stringa(b.dati, b.byte).replace(/\\0"$/, "\"");
         else {
           c.buffer = b;
@@ -540,7 +546,9 @@
     function testo_cella(c, in_parole) {
       if (c.elisi) return "\u2026 " + c.elisi + " elementi";
       if (c.senza_valore) return "non inizializzata";
-      if (c.non_disegnata) return "non disegnata";
+      if (c.non_disegnata) {
+        return c.perche && in_parole ? "non disegnata (" + c.perche + ")" : "non disegnata";
+      }
       if (c.illeggibile) return "?";
       if (c.riferimento) {
         const b = bersaglio(c.valore, c.tipo.di);
