@@ -165,6 +165,22 @@ if(void_main)
     "passare, questo no; alla fine di main il return 0; si può anche lasciare fuori).")
   message("${spiegazione}")
 endif()
+# Le abitudini di altri ambienti: conio.h (Turbo C, Dev-C++), stdafx.h e
+# _tmain (Visual Studio). Qui non ci sono: si dice che cosa scrivere.
+string(REGEX MATCH "([^\n]*):([0-9]+):[0-9]+: fatal error: (conio\\.h|stdafx\\.h)" altrove
+  "${errori}")
+if(altrove)
+  if(CMAKE_MATCH_3 STREQUAL "conio.h")
+    set(consiglio "conio.h c'è solo con alcuni compilatori di Windows (Turbo C, Dev-C++): "
+      "togliere #include <conio.h>, e al posto di getch() scrivere comando_console(\"pause\"), "
+      "al posto di clrscr() comando_console(\"cls\") (con #include \"console.h\")")
+  else()
+    set(consiglio "stdafx.h è dei progetti di Visual Studio: togliere #include \"stdafx.h\", "
+      "e scrivere int main() al posto di _tmain")
+  endif()
+  string(CONCAT spiegazione "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}: " ${consiglio} ".")
+  message("${spiegazione}")
+endif()
 if(NOT ROTTA)
   message(FATAL_ERROR "La lezione non si compila: gli errori sono qui sopra.")
 endif()

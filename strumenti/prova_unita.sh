@@ -49,6 +49,8 @@ cp tests/unita/scambio.cpp tests/sbagliate/latino.cpp rotte/
 printf '#include "console.h"\nint main()\n{\n    int *p = 5;\n    return *p;\n}\n' > rotte/rotta.cpp
 printf 'int doppio(int x)\n{\n    return 2 * x;\n}\n' > rotte/aiuto.cpp
 printf '#include "console.h"\nvoid main()\n{\n    comando_console("pause");\n}\n' > rotte/void_main.cpp
+printf '#include <conio.h>\nint main()\n{\n    getch();\n    return 0;\n}\n' > rotte/conio.cpp
+printf '#include "stdafx.h"\nint _tmain()\n{\n    return 0;\n}\n' > rotte/vs.cpp
 if cmake -S . -B build-rotte -DBUILD_TESTING=OFF -DPUNTATORI_CARTELLA_LEZIONI="$PWD/rotte" \
     > /dev/null && cmake --build build-rotte -j2 > rotte.txt 2>&1; then
     fallito "una build con lezioni rotte riesce"
@@ -59,7 +61,9 @@ tr -s ' \n' ' ' < rotte.txt > rotte-unite.txt
 for atteso in "rotta.cpp:4: la lezione non si compila. Il compilatore dice: invalid conversion" \
     "latino.cpp:10: la lezione non è scritta in UTF-8" \
     "aiuto.cpp:1: non è una lezione: non ha una funzione main" \
-    "void_main.cpp:2: in C++ main restituisce un int: scrivere int main() al posto di void main()"; do
+    "void_main.cpp:2: in C++ main restituisce un int: scrivere int main() al posto di void main()" \
+    "conio.cpp:1: conio.h c'è solo con alcuni compilatori di Windows" \
+    "vs.cpp:1: stdafx.h è dei progetti di Visual Studio"; do
     grep -q "Queste lezioni non si compilano.*$atteso" rotte-unite.txt ||
         { cat rotte.txt; fallito "la build non nomina: $atteso"; }
 done
@@ -83,7 +87,7 @@ grep -q 'href="puntatori-scambio.html"' build-rotte-web/indice.html ||
 grep -q 'href="puntatori-rotta.html".*class="rotta">[^<]*rotta.cpp:4: la lezione non si compila' \
     build-rotte-web/indice.html || fallito "l'indice non dice perché rotta.cpp non si compila"
 # Tolta dalla cartella, una lezione non lascia né pagina né voce.
-rm rotte/rotta.cpp rotte/latino.cpp rotte/aiuto.cpp rotte/void_main.cpp
+rm rotte/rotta.cpp rotte/latino.cpp rotte/aiuto.cpp rotte/void_main.cpp rotte/conio.cpp rotte/vs.cpp
 cmake --build build-rotte-web -j2 > rotte-web.txt 2>&1 || { cat rotte-web.txt; fallito "senza le lezioni rotte la build fallisce"; }
 [ ! -e build-rotte-web/puntatori-rotta.html ] || fallito "la pagina di una lezione tolta è rimasta"
 ! grep -q 'puntatori-rotta' build-rotte-web/indice.html || fallito "l'indice ha una lezione tolta"
