@@ -167,7 +167,7 @@ if(void_main)
 endif()
 # Le abitudini di altri ambienti: conio.h (Turbo C, Dev-C++), stdafx.h e
 # _tmain (Visual Studio). Qui non ci sono: si dice che cosa scrivere.
-string(REGEX MATCH "([^\n]*):([0-9]+):[0-9]+: fatal error: (conio\\.h|stdafx\\.h)" altrove
+string(REGEX MATCH "([^\n]*):([0-9]+):[0-9]+: fatal error: '?(conio\\.h|stdafx\\.h)" altrove
   "${errori}")
 if(altrove)
   if(CMAKE_MATCH_3 STREQUAL "conio.h")
