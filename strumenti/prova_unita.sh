@@ -241,6 +241,11 @@ grep -q "Schermate: 2 al terminale, 2 nella pagina" devcpp.txt ||
     { cat domanda.txt; fallito "la prova leggera rifiuta una pausa che va a capo"; }
 grep -q "Schermate: 1 al terminale, 1 nella pagina" domanda.txt ||
     { cat domanda.txt; fallito "la prova leggera non vede la pausa che va a capo"; }
+# Un indirizzo stampato con %x: la differenza voluta degli indirizzi, detta.
+/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/indirizzo_con_x.cpp > con_x.txt ||
+    { cat con_x.txt; fallito "la prova leggera rifiuta un indirizzo stampato con %x"; }
+grep -q "indirizzo_con_x.cpp:11: .* stampa un indirizzo come un numero" con_x.txt ||
+    { cat con_x.txt; fallito "la prova leggera non dice dell'indirizzo stampato con %x"; }
 # Memoria dello heap non scritta, letta: non è una differenza qualunque.
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
     cat verifica.txt

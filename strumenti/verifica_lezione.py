@@ -347,6 +347,42 @@ def indefinito(riga_pagina, pendenti):
     return None
 
 
+PRINTF = re.compile(r'printf\s*\(\s*"((?:[^"\\]|\\.)*)"\s*,(.*)\)')
+CONVERSIONE = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|z|j|t)?([diouxXp])")
+# Le righe della lezione che stampano un indirizzo come un numero, già dette.
+INDIRIZZI_COME_NUMERI = {}
+
+
+def indirizzo_come_numero(sorgente, rt, rp):
+    """Una riga diversa solo dove un printf della lezione stampa un
+    indirizzo (&x) con %x, %u, %d...: al terminale a 64 bit, nella pagina a
+    32. È la differenza voluta degli indirizzi: la riga della lezione, o
+    None."""
+    for numero, riga in enumerate(sorgente.splitlines(), start=1):
+        m = PRINTF.search(riga)
+        if not m or "&" not in m[2]:
+            continue
+        formato = m[1].replace("\\n", " ").replace("\\t", " ")
+        conversioni = list(CONVERSIONE.finditer(formato))
+        # Gli argomenti, uno per conversione: un indirizzo è quello con &.
+        argomenti = [x for x in re.split(r",(?![^()]*\))", m[2])]
+        indirizzi = [k for k, c in enumerate(conversioni)
+                     if c[1] in "xXdiu" and k < len(argomenti) and "&" in argomenti[k]]
+        if not indirizzi:
+            continue
+        schema, da = "", 0
+        for c in conversioni:
+            schema += re.escape(" ".join(formato[da:c.start()].split())) + r"\s*(\S+)\s*"
+            da = c.end()
+        schema += re.escape(" ".join(formato[da:].split()))
+        a, b = re.search(schema, " ".join(rt.split())), re.search(schema, " ".join(rp.split()))
+        if a and b and (a.string[:a.start()] + a.string[a.end():] ==
+                        b.string[:b.start()] + b.string[b.end():]) and \
+                all(a[k + 1] == b[k + 1] for k in range(len(conversioni)) if k not in indirizzi):
+            return numero, riga.strip()
+    return None
+
+
 def confronta(sorgente, nome, terminale, pagina, con_la_fine=False, pendenti=()):
     """Le differenze, schermata per schermata; quelle che vengono da
     memoria non scritta o resa cominciano con «comportamento indefinito»."""
@@ -368,6 +404,10 @@ def confronta(sorgente, nome, terminale, pagina, con_la_fine=False, pendenti=())
             rt = t[r] if r < len(t) else ""
             rp = p[r] if r < len(p) else ""
             if not uguali(rt, rp):
+                come_numero = indirizzo_come_numero(sorgente, rt, rp)
+                if come_numero:
+                    INDIRIZZI_COME_NUMERI.setdefault(*come_numero)
+                    continue
                 dove = riga_della_lezione(sorgente, [rt, rp])
                 fine = con_la_fine and i == quante - 1
                 quale = "alla fine" if fine else f"alla schermata {i + 1}"
@@ -481,6 +521,10 @@ def main():
     dici("")
     dici(f"Schermate: {len(schermate_t)} al terminale, {len(schermate_p)} nella pagina; "
          f"al terminale la lezione è {come}.")
+    for riga, testo in INDIRIZZI_COME_NUMERI.items():
+        avvisi.append(f"{nome}:{riga}: {testo} stampa un indirizzo come un numero: al terminale "
+                      "(64 bit) e nella pagina (32 bit) è diverso, come ogni indirizzo, e non è "
+                      "una differenza; per un indirizzo si scrive %p")
     for avviso in avvisi:
         dici("Nota: " + avviso)
     if avvisi_del_compilatore:
