@@ -9,6 +9,7 @@
 # file di una piattaforma sull'altra è vuoto).
 set(PUNTATORI_CONSOLE_NEI_PACCHETTI src/console.h src/console_piattaforma.h
   src/console_comune.cpp src/console_posix.cpp src/console_windows.cpp src/tasto.h src/tasto.cpp
+  src/sistema.cpp src/sistema_posix.cpp src/sistema_windows.cpp
   src/indirizzo.h src/uscita.h src/uscita.cpp)
 list(TRANSFORM PUNTATORI_CONSOLE_NEI_PACCHETTI PREPEND ${PROJECT_SOURCE_DIR}/)
 
@@ -81,7 +82,7 @@ function(lezione_del_corso programma sorgente bersaglio)
   endif()
 
   add_executable(${programma})
-  target_link_libraries(${programma} PRIVATE ${bersaglio} console)
+  target_link_libraries(${programma} PRIVATE ${bersaglio} console sistema)
   set_target_properties(${programma} PROPERTIES CXX_EXTENSIONS OFF)
   if(MINGW)
     # Un solo .exe da copiare sui PC del laboratorio, senza DLL accanto.

@@ -3,12 +3,10 @@
 // della piattaforma.
 #include "console.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <string>
 
 #include "console_piattaforma.h"
 
@@ -67,24 +65,4 @@ void comando_console(const char *riga)
         pulisci_schermo();
     else if (std::strcmp(riga, "pause") == 0)
         pausa();
-}
-
-// system("pause") e system("cls"), come li scrive chi viene da Dev-C++
-// (anche PAUSE o Cls, con spazi attorno): gli stessi comandi della console,
-// su ogni piattaforma e nella pagina, senza un interprete dei comandi dietro.
-// Questo system copre quello della libreria; gli altri comandi li fa la
-// piattaforma a modo suo.
-extern "C" int system(const char *comando)
-{
-    if (comando != nullptr) {
-        std::string detto;
-        for (const char *c = comando; *c != '\0'; c++)
-            if (!std::isspace(static_cast<unsigned char>(*c)))
-                detto += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-        if (detto == "pause" || detto == "cls") {
-            comando_console(detto.c_str());
-            return 0;
-        }
-    }
-    return comando_di_sistema(comando);
 }

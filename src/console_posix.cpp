@@ -14,7 +14,6 @@
 #include <ctime>
 #include <iostream>
 
-#include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/select.h>
@@ -410,16 +409,3 @@ void scarta_ingresso()
 }
 
 #endif
-
-// Il system della libreria di C, che quello della console copre.
-int comando_di_sistema(const char *comando)
-{
-    using funzione = int (*)(const char *);
-    static const funzione della_libreria = [] {
-        void *trovata = dlsym(RTLD_NEXT, "system");
-        funzione f = nullptr;
-        std::memcpy(&f, &trovata, sizeof f);
-        return f;
-    }();
-    return della_libreria != nullptr ? della_libreria(comando) : -1;
-}

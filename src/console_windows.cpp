@@ -10,7 +10,6 @@
 
 #include <bitset>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <streambuf>
@@ -425,17 +424,3 @@ void scarta_ingresso()
 }
 
 #endif
-
-// Il comando all'interprete dei comandi, come farebbe il system della
-// libreria (che quello della console copre), in UTF-16 per gli accenti.
-int comando_di_sistema(const char *comando)
-{
-    if (comando == nullptr)
-        return _wsystem(nullptr);
-    const int quanti = MultiByteToWideChar(CP_UTF8, 0, comando, -1, nullptr, 0);
-    if (quanti <= 0)
-        return -1;
-    std::wstring largo(static_cast<std::size_t>(quanti), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, comando, -1, largo.data(), quanti);
-    return _wsystem(largo.c_str());
-}
