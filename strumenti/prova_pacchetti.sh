@@ -152,6 +152,7 @@ with zipfile.ZipFile(archivio) as z:
     nomi = sorted(z.namelist())
     sorgente = ["main.cpp", "console.h", "console_piattaforma.h", "console_comune.cpp",
                 "console_posix.cpp", "console_windows.cpp", "tasto.h", "tasto.cpp",
+                "sistema.cpp", "sistema_posix.cpp", "sistema_windows.cpp",
                 "indirizzo.h", "uscita.h", "uscita.cpp"]
     sorgente = ["sorgente/" + nome for nome in sorgente]
     attesi = sorted(cartella + "/" + nome
