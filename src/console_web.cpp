@@ -118,6 +118,14 @@ class ingresso_terminale : public std::streambuf {
     std::string righe;
 };
 
+// L'eccezione presa va di nuovo (throw;, o fuori da una funzione
+// noexcept): da questa riga, con la memoria di adesso.
+void rilanciata_adesso()
+{
+    const auto f = puntatori_fotografia();
+    eccezione_rilanciata(puntatori_riga_corrente, f.data(), static_cast<int>(f.size()));
+}
+
 // Prima di main, dopo che std::cin c'è.
 struct preparazione {
     std::ios_base::Init flussi;
@@ -128,8 +136,7 @@ struct preparazione {
         std::set_terminate([] {
             // Un'eccezione che esce da una funzione noexcept: la pagina dice lei.
             if (std::current_exception() != nullptr) {
-                const auto f = puntatori_fotografia();
-                eccezione_rilanciata(puntatori_riga_corrente, f.data(), static_cast<int>(f.size()));
+                rilanciata_adesso();
                 __builtin_trap();
             }
             ferma_per_guasto("ha chiamato std::terminate()", puntatori_riga_corrente);
@@ -204,32 +211,34 @@ puntatori_guasto_visto puntatori_ultimo_zero = {nullptr, nullptr, 0};
 
 namespace {
 
-char perche_nullo[400];
+char con_le_parole[400];
 
-// Come lo direbbe l'insegnante: «*p = 5» scrive attraverso p, che è nullo.
-// Solo se alla riga del guasto la lezione ha appena visto un puntatore
-// nullo; se no, come lo dice il compilatore.
-const char *con_le_parole_della_lezione(const char *verbo, int riga, const char *altrimenti)
+// Come lo direbbe l'insegnante: «*p = 5» scrive attraverso p, che è nullo;
+// «q = a / b» divide per b, che vale 0. Solo se alla riga del guasto la
+// lezione ha appena visto quel nullo o quello zero; se no, come lo dice il
+// compilatore.
+const char *con_le_parole_della_lezione(const puntatori_guasto_visto &visto, int riga,
+                                        const char *verbo, const char *che, const char *altrimenti)
 {
-    const auto &visto = puntatori_ultimo_nullo;
     if (visto.istruzione == nullptr || visto.riga != riga)
         return altrimenti;
-    std::snprintf(perche_nullo, sizeof perche_nullo,
-                  "«%s» %s %s, che è nullo (errore di segmentazione)", visto.istruzione, verbo,
-                  visto.nome);
-    return perche_nullo;
+    std::snprintf(con_le_parole, sizeof con_le_parole, "«%s» %s %s, che %s", visto.istruzione,
+                  verbo, visto.nome, che);
+    return con_le_parole;
 }
+
+const char *const nullo_e_segmentazione = "è nullo (errore di segmentazione)";
 
 } // namespace
 
 void puntatori_guasto(int tipo, int riga) noexcept
 {
-    ferma_per_guasto(
-        tipo == 1
-            ? con_le_parole_della_lezione(
-                  "usa", riga, "un accesso attraverso un puntatore nullo (errore di segmentazione)")
-            : "un accesso a memoria che non esiste (errore di segmentazione)",
-        riga);
+    ferma_per_guasto(tipo == 1
+                         ? con_le_parole_della_lezione(
+                               puntatori_ultimo_nullo, riga, "usa", nullo_e_segmentazione,
+                               "un accesso attraverso un puntatore nullo (errore di segmentazione)")
+                         : "un accesso a memoria che non esiste (errore di segmentazione)",
+                     riga);
     // ferma_per_guasto non torna: lancia, e il programma si ferma.
     __builtin_trap();
 }
@@ -290,9 +299,10 @@ extern "C" [[noreturn]] void __ubsan_handle_type_mismatch_v1_abort(uso_di_un_pun
                              ? usi[dati->come]
                              : "un accesso attraverso un puntatore nullo (errore di segmentazione)";
     const int riga = riga_del_guasto(dati->dove);
-    ferma_per_guasto(
-        con_le_parole_della_lezione(dati->come < 5 ? verbi[dati->come] : "usa", riga, perche),
-        riga);
+    ferma_per_guasto(con_le_parole_della_lezione(puntatori_ultimo_nullo, riga,
+                                                 dati->come < 5 ? verbi[dati->come] : "usa",
+                                                 nullo_e_segmentazione, perche),
+                     riga);
     __builtin_trap();
 }
 
@@ -300,16 +310,11 @@ extern "C" [[noreturn]] void __ubsan_handle_divrem_overflow_abort(divisione *dat
                                                                   std::uintptr_t divisore)
 {
     const int riga = riga_del_guasto(dati->dove);
-    const auto &zero = puntatori_ultimo_zero;
-    if (divisore == 0 && zero.istruzione != nullptr && zero.riga == riga) {
-        // Come lo direbbe l'insegnante: «q = a / b» divide per b, che vale 0.
-        std::snprintf(perche_nullo, sizeof perche_nullo,
-                      "«%s» divide per %s, che vale 0 (una divisione intera per zero)",
-                      zero.istruzione, zero.nome);
-        ferma_per_guasto(perche_nullo, riga);
-    }
-    ferma_per_guasto(divisore == 0 ? "una divisione intera per zero"
-                                   : "una divisione intera fuori dai limiti del tipo",
+    ferma_per_guasto(divisore == 0
+                         ? con_le_parole_della_lezione(puntatori_ultimo_zero, riga, "divide per",
+                                                       "vale 0 (una divisione intera per zero)",
+                                                       "una divisione intera per zero")
+                         : "una divisione intera fuori dai limiti del tipo",
                      riga);
     __builtin_trap();
 }
@@ -491,8 +496,7 @@ extern "C" void __wrap___cxa_end_catch()
 // throw; dentro un catch: la stessa eccezione, da questa riga.
 extern "C" [[noreturn]] void __wrap___cxa_rethrow()
 {
-    const auto f = puntatori_fotografia();
-    eccezione_rilanciata(puntatori_riga_corrente, f.data(), static_cast<int>(f.size()));
+    rilanciata_adesso();
     __real___cxa_rethrow();
 }
 
