@@ -199,6 +199,12 @@ with chromium() as b:
 FINE
 
 echo "== La prova leggera"
+# Una lezione che la prova leggera accetta, e quel che deve dire:
+#   accettata LEZIONE USCITA "se la rifiuta" "testo atteso" "se non lo dice"
+accettata() {
+    /usr/bin/python3 strumenti/verifica_lezione.py "$1" > "$2" || { cat "$2"; fallito "$3"; }
+    grep -q "$4" "$2" || { cat "$2"; fallito "$5"; }
+}
 /usr/bin/python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
     cat verifica.txt
@@ -209,16 +215,12 @@ grep -q "riga 14 della lezione" verifica.txt || fallito "la prova leggera non di
 grep -q "riga 4 dello schermo" verifica.txt && fallito "la prova leggera prende per una differenza la dimensione di un puntatore"
 # Oltre la fine di un array la pagina si ferma prima del terminale: la
 # stessa fine.
-/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/fuori_dall_array.cpp > verifica.txt ||
-    { cat verifica.txt; fallito "la prova leggera non accetta la fermata prima per un array"; }
-grep -q "voti\[3\] scrive fuori dall'array voti" verifica.txt ||
-    { cat verifica.txt; fallito "la prova leggera non dice perché la pagina si ferma"; }
+accettata tests/lezioni/fuori_dall_array.cpp verifica.txt "la prova leggera non accetta la fermata prima per un array" \
+    "voti\[3\] scrive fuori dall'array voti" "la prova leggera non dice perché la pagina si ferma"
 # Oltre un blocco dello heap il terminale di solito non si accorge di
 # niente: la pagina si ferma lì, ed è la stessa fine.
-/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/fuori_dal_blocco.cpp > verifica.txt ||
-    { cat verifica.txt; fallito "la prova leggera non accetta la fermata oltre un blocco"; }
-grep -q "voti\[3\] scrive fuori dal blocco 1" verifica.txt ||
-    { cat verifica.txt; fallito "la prova leggera non dice la scrittura oltre il blocco"; }
+accettata tests/lezioni/fuori_dal_blocco.cpp verifica.txt "la prova leggera non accetta la fermata oltre un blocco" \
+    "voti\[3\] scrive fuori dal blocco 1" "la prova leggera non dice la scrittura oltre il blocco"
 # Due prove insieme, ognuna nella sua build: una riga che al terminale va a
 # capo per gli indirizzi lunghi è la stessa; un avviso di g++ si vede, con
 # la riga della lezione.
@@ -232,20 +234,14 @@ grep -q "^Il compilatore avvisa alla riga 12 della lezione:" avviso.txt &&
     { cat avviso.txt; fallito "la prova leggera non mostra l'avviso del compilatore"; }
 # Una lezione di Dev-C++, con system("cls") e system("PAUSE") e senza
 # console.h: le stesse schermate al terminale e nella pagina.
-/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/devcpp.cpp > devcpp.txt ||
-    { cat devcpp.txt; fallito "la prova leggera rifiuta una lezione con system(\"pause\")"; }
-grep -q "Schermate: 2 al terminale, 2 nella pagina" devcpp.txt ||
-    { cat devcpp.txt; fallito "system(\"pause\") non fa le sue schermate"; }
+accettata tests/lezioni/devcpp.cpp devcpp.txt "la prova leggera rifiuta una lezione con system(\"pause\")" \
+    "Schermate: 2 al terminale, 2 nella pagina" "system(\"pause\") non fa le sue schermate"
 # Il messaggio della pausa che va a capo dopo una domanda lunga: è una pausa.
-/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/domanda_lunga.cpp > domanda.txt ||
-    { cat domanda.txt; fallito "la prova leggera rifiuta una pausa che va a capo"; }
-grep -q "Schermate: 1 al terminale, 1 nella pagina" domanda.txt ||
-    { cat domanda.txt; fallito "la prova leggera non vede la pausa che va a capo"; }
+accettata tests/lezioni/domanda_lunga.cpp domanda.txt "la prova leggera rifiuta una pausa che va a capo" \
+    "Schermate: 1 al terminale, 1 nella pagina" "la prova leggera non vede la pausa che va a capo"
 # Un indirizzo stampato con %x: la differenza voluta degli indirizzi, detta.
-/usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/indirizzo_con_x.cpp > con_x.txt ||
-    { cat con_x.txt; fallito "la prova leggera rifiuta un indirizzo stampato con %x"; }
-grep -q "indirizzo_con_x.cpp:11: .* stampa un indirizzo come un numero" con_x.txt ||
-    { cat con_x.txt; fallito "la prova leggera non dice dell'indirizzo stampato con %x"; }
+accettata tests/lezioni/indirizzo_con_x.cpp con_x.txt "la prova leggera rifiuta un indirizzo stampato con %x" \
+    "indirizzo_con_x.cpp:11: .* stampa un indirizzo come un numero" "la prova leggera non dice dell'indirizzo stampato con %x"
 # Memoria dello heap non scritta, letta: non è una differenza qualunque.
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.cpp > verifica.txt; then
     cat verifica.txt

@@ -1099,18 +1099,14 @@ class prova_aula(prova_pagina):
         adesso, lo spegne, e la tastiera passa a Schermata prima."""
         attivo = "document.activeElement.id || document.activeElement.tagName"
         self.b.valuta("(document.getElementById('indietro').focus(), true)")
-        self.premi("Invio")
-        time.sleep(0.3)
-        if self.b.valuta(RIVISTA)["schermata"] != "\u2014 schermata 1 (gi\u00e0 vista)" or \
-                self.b.valuta(attivo) != "avanti":
-            self.errore(f"Invio su Schermata prima alla 2: {self.b.valuta(RIVISTA)}, la "
-                        f"tastiera a {self.b.valuta(attivo)}")
-        self.premi("Invio")
-        time.sleep(0.3)
-        if self.b.valuta(RIVISTA)["schermata"] != "\u2014 schermata 2" or \
-                self.b.valuta(attivo) != "indietro":
-            self.errore(f"Invio su Schermata dopo: {self.b.valuta(RIVISTA)}, la tastiera a "
-                        f"{self.b.valuta(attivo)}")
+        for pulsante, schermata, poi in (
+                ("Schermata prima", "\u2014 schermata 1 (gi\u00e0 vista)", "avanti"),
+                ("Schermata dopo", "\u2014 schermata 2", "indietro")):
+            self.premi("Invio")
+            time.sleep(0.3)
+            if self.b.valuta(RIVISTA)["schermata"] != schermata or self.b.valuta(attivo) != poi:
+                self.errore(f"Invio su {pulsante} alla schermata 2: {self.b.valuta(RIVISTA)}, "
+                            f"la tastiera a {self.b.valuta(attivo)}")
 
     def passato_dopo_la_fine(self):
         """Finita la lezione, la schermata sul terminale (la 7) non è "già
