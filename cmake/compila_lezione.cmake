@@ -52,13 +52,15 @@ function(lezione_rotta riga)
   foreach(carattere "\\" "\"" "?")
     string(REPLACE "${carattere}" "\\${carattere}" testo "${testo}")
   endforeach()
-  set(sostituto "#include <cstdio>\n")
+  # In C e in C++, come la lezione.
+  set(sostituto "#include <stdio.h>\n")
   if(DATI)
     string(APPEND sostituto "#include \"senza_vista.cpp\"\n")
   endif()
-  string(APPEND sostituto "int main()\n{\n    std::fputs(\"${testo}\\n\", stderr);\n    return 1;\n}\n")
-  file(WRITE ${cartella}/lezione_rotta.cpp "${sostituto}")
-  compila_al_posto(${cartella}/lezione_rotta.cpp sostituita)
+  string(APPEND sostituto "int main(void)\n{\n    fputs(\"${testo}\\n\", stderr);\n    return 1;\n}\n")
+  get_filename_component(estensione ${COMPILATA} LAST_EXT)
+  file(WRITE ${cartella}/lezione_rotta${estensione} "${sostituto}")
+  compila_al_posto(${cartella}/lezione_rotta${estensione} sostituita)
   if(NOT sostituita EQUAL 0)
     message("${errori_altro}")
     message(FATAL_ERROR "${riga}")
@@ -96,6 +98,16 @@ if(COMPILATA IN_LIST comando)
 endif()
 
 execute_process(COMMAND ${comando} RESULT_VARIABLE stato ERROR_VARIABLE errori)
+# void main() in C: gcc lo accetta con un avviso ("return type of 'main' is
+# not 'int'"); prima dell'avviso, che cosa vuol dire.
+string(REGEX MATCH "([^\n]*):([0-9]+):[0-9]+: warning: return type of [^ ]*main[^ ]* is not [^ ]*int"
+  main_in_c "${errori}")
+set(dove_main "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+if(main_in_c AND LEZIONE MATCHES "\\.c$")
+  message("${dove_main}: avviso: void main() si compila, ma per lo "
+    "standard del C main restituisce un int: meglio int main(void), con return 0; alla fine. "
+    "Il compilatore lo dice così:")
+endif()
 if(errori)
   message("${errori}")
 endif()
@@ -113,8 +125,14 @@ endif()
 # La pagina: se la copia annotata non si compila ma la lezione sì, la
 # pagina si fa con la lezione com'è, senza la vista, e lo dice.
 if(DATI AND NOT COMPILATA STREQUAL LEZIONE)
+  # Una lezione in C, nella sua copia in C++ senza annotazioni.
+  set(com_e ${LEZIONE})
+  get_filename_component(nome_copia ${COMPILATA} NAME_WE)
+  if(LEZIONE MATCHES "\\.c$" AND EXISTS ${cartella}/${nome_copia}_adattata.cpp)
+    set(com_e ${cartella}/${nome_copia}_adattata.cpp)
+  endif()
   file(WRITE ${cartella}/senza_vista_di_riserva.cpp
-    "#include \"${LEZIONE}\"\n#include \"senza_vista.cpp\"\n")
+    "#include \"${com_e}\"\n#include \"senza_vista.cpp\"\n")
   compila_al_posto(${cartella}/senza_vista_di_riserva.cpp com_era)
   if(com_era EQUAL 0)
     string(REGEX MATCH "[^\n]*error: [^\n]*" primo "${errori}")

@@ -1,6 +1,7 @@
 # Le lezioni dell'unità. Quella di oggi è src/main.cpp, il programma
 # puntatori; ogni file .cpp della cartella lezioni è un'altra lezione, un
-# programma a sé: lezioni/scambio.cpp è puntatori-scambio. Ognuna ha la sua
+# programma a sé: lezioni/scambio.cpp è puntatori-scambio (e un file .c è
+# una lezione in C, compilata in C). Ognuna ha la sua
 # pagina, il suo .exe e il suo posto nei pacchetti; la console si compila
 # una volta sola per tutte.
 
@@ -35,6 +36,9 @@ function(lezione_del_corso programma sorgente bersaglio)
     set(cartella ${CMAKE_BINARY_DIR}/lezioni/${programma})
   endif()
   get_filename_component(cartella_sorgente ${sorgente} DIRECTORY)
+  get_filename_component(estensione ${sorgente} LAST_EXT)
+  # Nei pacchetti il sorgente si chiama main.cpp, o main.c se è in C.
+  set(main main${estensione})
 
   if(EMSCRIPTEN AND NOT PUNTATORI_VISTA)
     # Nessuna variabile registrata: la tabella della vista è vuota.
@@ -68,11 +72,17 @@ function(lezione_del_corso programma sorgente bersaglio)
   endif()
   file(MAKE_DIRECTORY ${cartella})
   set_property(GLOBAL APPEND PROPERTY PUNTATORI_ROTTE ${cartella}/rotta.txt)
-  set_target_properties(${bersaglio} PROPERTIES CXX_COMPILER_LAUNCHER
-    "${lanciatore};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake;--")
-  if(CMAKE_CXX_COMPILER_LAUNCHER)
-    set_property(TARGET ${bersaglio} APPEND PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
-  endif()
+  foreach(lingua C CXX)
+    set_target_properties(${bersaglio} PROPERTIES ${lingua}_COMPILER_LAUNCHER
+      "${lanciatore};-P;${PROJECT_SOURCE_DIR}/cmake/compila_lezione.cmake;--")
+    if(CMAKE_${lingua}_COMPILER_LAUNCHER)
+      set_property(TARGET ${bersaglio} APPEND PROPERTY ${lingua}_COMPILER_LAUNCHER
+        ${CMAKE_${lingua}_COMPILER_LAUNCHER})
+    endif()
+  endforeach()
+  # Una lezione in C: il C di gcc, come lo compila chi la scrive (le
+  # funzioni di POSIX ci sono).
+  set_target_properties(${bersaglio} PROPERTIES C_STANDARD 17 C_EXTENSIONS ON)
   if(EMSCRIPTEN)
     # La copia annotata chiama i registri della vista (lettore/).
     target_include_directories(${bersaglio} PRIVATE ${PROJECT_SOURCE_DIR}/lettore)
@@ -122,14 +132,14 @@ function(lezione_del_corso programma sorgente bersaglio)
       set(copia ${CMAKE_BINARY_DIR}/sorgenti/${programma})
       set(dentro sorgente/${programma})
     endif()
-    add_custom_command(OUTPUT ${copia}/main.cpp
+    add_custom_command(OUTPUT ${copia}/${main}
       COMMAND ${CMAKE_COMMAND} -DCARTELLA=${copia}
-        "-DFILE=${sorgente};${PUNTATORI_CONSOLE_NEI_PACCHETTI}" -DRINOMINA_PRIMO=main.cpp
+        "-DFILE=${sorgente};${PUNTATORI_CONSOLE_NEI_PACCHETTI}" -DRINOMINA_PRIMO=${main}
         -P ${PROJECT_SOURCE_DIR}/cmake/copia_crlf.cmake
       DEPENDS ${sorgente} ${PUNTATORI_CONSOLE_NEI_PACCHETTI} ${PROJECT_SOURCE_DIR}/cmake/copia_crlf.cmake
       COMMENT "Copio il sorgente della lezione ${programma} per lo .zip"
       VERBATIM)
-    set_property(GLOBAL APPEND PROPERTY PUNTATORI_SORGENTI_COPIATI ${copia}/main.cpp)
+    set_property(GLOBAL APPEND PROPERTY PUNTATORI_SORGENTI_COPIATI ${copia}/${main})
     install(DIRECTORY ${copia}/ DESTINATION ${dentro})
   else()
     install(TARGETS ${programma} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -154,7 +164,7 @@ function(lezione_del_corso programma sorgente bersaglio)
       install(FILES ${cartella}/${PUNTATORI_ID}.${voce}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     endif()
-    install(FILES ${sorgente} DESTINATION ${esempi} RENAME main.cpp)
+    install(FILES ${sorgente} DESTINATION ${esempi} RENAME ${main})
     install(FILES ${PUNTATORI_CONSOLE_NEI_PACCHETTI} DESTINATION ${esempi})
     install(FILES ${PROJECT_SOURCE_DIR}/pacchetti/LEGGIMI.esempi DESTINATION ${esempi} RENAME LEGGIMI)
   endif()
@@ -178,8 +188,16 @@ endfunction()
 
 # L'ordine dell'unità è quello dei nomi dei file, coi numeri come numeri:
 # 2-lista.cpp prima di 10-stringhe.cpp.
-file(GLOB altre_lezioni CONFIGURE_DEPENDS ${PUNTATORI_CARTELLA_LEZIONI}/*.cpp)
+file(GLOB altre_lezioni CONFIGURE_DEPENDS ${PUNTATORI_CARTELLA_LEZIONI}/*.cpp
+  ${PUNTATORI_CARTELLA_LEZIONI}/*.c)
 list(SORT altre_lezioni COMPARE NATURAL)
+# Il compilatore di C solo se c'è una lezione in C.
+foreach(sorgente ${altre_lezioni})
+  if(sorgente MATCHES "\\.c$")
+    enable_language(C)
+    break()
+  endif()
+endforeach()
 # Con altre lezioni c'è un indice, e ogni pagina ci porta.
 if(altre_lezioni)
   set(PUNTATORI_CON_INDICE ON)
@@ -196,15 +214,18 @@ foreach(sorgente ${altre_lezioni})
   file(READ ${sorgente} testo)
   if(NOT testo MATCHES "(^|[^A-Za-z0-9_])(main|_tmain|wmain)[ \t\r\n]*\\(")
     file(WRITE ${segno} "${sorgente}:1: non è una lezione: non ha una funzione main. Una "
-      "lezione è un file .cpp solo, col suo main; le funzioni da usare in una lezione vanno "
+      "lezione è un file .cpp (o .c) solo, col suo main; le funzioni da usare in una lezione vanno "
       "nella lezione stessa o in un'intestazione .h accanto (#include \"nome.h\").\n")
     set_property(GLOBAL APPEND PROPERTY PUNTATORI_ROTTE ${segno})
     continue()
   endif()
   if(programma IN_LIST programmi_visti)
-    message(FATAL_ERROR "${sorgente}: un'altra lezione dà già il programma ${programma}. "
-      "Rinominare uno dei due file.")
+    # scambio.c e scambio.cpp: due lezioni, un nome solo.
+    message(FATAL_ERROR "${sorgente}: un'altra lezione dà già il programma ${programma} "
+      "(${gia_di_${programma}}). Due lezioni non possono avere lo stesso nome, neanche una "
+      "in C e una in C++: rinominare uno dei due file.")
   endif()
+  set(gia_di_${programma} ${sorgente})
   list(APPEND programmi_visti ${programma})
   string(MAKE_C_IDENTIFIER "lezione_${programma}" bersaglio)
   lezione_del_corso(${programma} ${sorgente} ${bersaglio})

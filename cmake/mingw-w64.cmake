@@ -4,6 +4,7 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(prefisso_mingw x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${prefisso_mingw}-gcc)
 set(CMAKE_CXX_COMPILER ${prefisso_mingw}-g++)
 set(CMAKE_RC_COMPILER ${prefisso_mingw}-windres)
 

@@ -9,8 +9,15 @@ file(MAKE_DIRECTORY ${CARTELLA})
 set(titolo "")
 get_filename_component(accanto ${LEZIONE} DIRECTORY)
 if(COMPILATORE)
+  # Una lezione in C si compila in C (-x c), la console finta in C++.
+  set(lezione ${LEZIONE})
+  if(LEZIONE MATCHES "\\.c$")
+    set(lezione ${CARTELLA}/registro_lezione.o)
+    execute_process(COMMAND ${COMPILATORE} -x c -std=gnu17 -w -I${SORGENTI}/src -iquote ${accanto}
+        -c ${LEZIONE} -o ${lezione} OUTPUT_QUIET ERROR_QUIET)
+  endif()
   execute_process(COMMAND ${COMPILATORE} -std=c++17 -w -I${SORGENTI}/src -iquote ${accanto}
-      ${LEZIONE} ${SORGENTI}/tests/console_registro.cpp ${SORGENTI}/src/uscita.cpp
+      ${lezione} ${SORGENTI}/tests/console_registro.cpp ${SORGENTI}/src/uscita.cpp
       -o ${CARTELLA}/registro
     RESULT_VARIABLE compilata OUTPUT_QUIET ERROR_QUIET)
   if(compilata EQUAL 0)

@@ -107,6 +107,11 @@ template <unsigned sito, int riga>
 // dal terminale (parola: la lettura salta gli spazi, come cin >> n).
 std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept;
 
+// Lo stesso prima di scanf, getchar, fgets di una lezione in C: nello
+// standard input del programma, dal terminale, quel che la lettura vuole
+// (quante: le conversioni di scanf; 0 un carattere, -1 una riga intera).
+void puntatori_leggendo_c(int quante) noexcept;
+
 // Il programma si ferma (tipo 1: un puntatore nullo, 2: memoria che non
 // esiste) alla riga data, come un programma nel terminale per il segnale.
 [[noreturn]] void puntatori_guasto(int tipo, int riga) noexcept;

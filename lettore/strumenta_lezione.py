@@ -13,6 +13,10 @@ lei, in copie accanto alla sua. La copia non aggiunge righe: le annotazioni
 stanno sulle righe delle istruzioni, e i numeri di riga restano quelli del
 file originale. lettore/LEGGIMI.md descrive i dati che ne escono.
 
+Una lezione in C (LEZIONE.c) si legge come C; la copia si compila in C++,
+come i registri della vista, con quel che il C++ vuole scritto e il C no
+(i cast da void *, int main): cose che non cambiano che cosa fa.
+
 Uso: strumenta_lezione.py COMPILATORE LEZIONE INCLUDE COPIA DATI
   COMPILATORE  em++ (o un altro clang);
   LEZIONE      il sorgente dell'insegnante;
@@ -43,6 +47,18 @@ SEMPRE = 1 << 30
 AGGIUNTE = {"CXXDefaultArgExpr", "CXXDefaultInitExpr"}
 # Un segno prima di ogni altro allo stesso byte, dopo il punto della riga.
 PRIMA = -(1 << 40)
+STRUTTURE = {"CXXRecordDecl", "RecordDecl"}
+# Parole del C++ che in C sono nomi qualunque (struct nodo *new): nella
+# copia, compilata in C++, si chiamano altrimenti. Non quelle che le
+# annotazioni usano.
+PAROLE_DEL_CXX = {"new", "delete", "class", "this", "template", "typename", "private",
+                  "protected", "virtual", "friend", "operator", "namespace", "using", "try",
+                  "catch", "throw", "explicit", "mutable", "export", "and", "or", "not",
+                  "xor", "bitand", "bitor", "compl", "and_eq", "or_eq", "xor_eq", "not_eq",
+                  "static_cast", "const_cast", "dynamic_cast", "typeid", "constexpr",
+                  "char16_t", "char32_t", "concept", "requires", "consteval", "constinit",
+                  "co_await", "co_yield", "co_return", "char8_t", "alignof", "alignas",
+                  "thread_local", "static_assert"}
 
 
 def posizione(punto):
@@ -60,6 +76,16 @@ def tipo_scritto(nodo):
 def letterale_c(testo):
     """Un testo della lezione come stringa del C++."""
     return json.dumps(testo, ensure_ascii=False)
+
+
+def conversioni(formato):
+    """Quanti valori legge uno scanf dal suo formato ("%d %d": 2); uno se
+    il formato non è scritto lì."""
+    testo = senza_involucri(formato[0]) if formato else {}
+    if testo.get("kind") != "StringLiteral":
+        return 1
+    valore = testo.get("value", "").replace("%%", "")
+    return max(1, len(re.findall(r"%(?!\*)\d*(?:hh|h|ll|l|L|j|z|t)?[^n]", valore)))
 
 
 def senza_involucri(nodo):
@@ -278,7 +304,8 @@ class strumentatore:
         if tipo in ETICHETTE:
             self.istruzione(nodo["inner"][-1], fine_blocco, byte_fine)
             return
-        solo_tipi = ("CXXRecordDecl", "TypedefDecl", "TypeAliasDecl", "UsingDecl", "EnumDecl")
+        solo_tipi = ("CXXRecordDecl", "RecordDecl", "TypedefDecl", "TypeAliasDecl", "UsingDecl",
+                     "EnumDecl")
         if tipo == "DeclStmt" and all(d.get("kind") in solo_tipi for d in nodo.get("inner", [])):
             # Una struct dentro una funzione: non è un'istruzione.
             for d in nodo.get("inner", []):
@@ -618,9 +645,9 @@ class strumentatore:
                     self.inserisci(fine, dove, (2,))
 
     def lettura_c(self, nodo):
-        """scanf, getchar, fgets(..., stdin): nella pagina non leggono dal
-        terminale (leggerebbero la fine dell'input, un valore sbagliato in
-        silenzio). Il programma si ferma lì e dice che cosa usare."""
+        """scanf, getchar, fgets(..., stdin): nella pagina il terminale dà
+        allo standard input, prima della lettura, le righe che vuole (mentre
+        la libreria legge, non si può aspettare lo studente)."""
         if nodo.get("kind") != "CallExpr" or not nodo.get("inner") or self.da_macro(nodo):
             return
         chiamata = senza_involucri(nodo["inner"][0])
@@ -630,11 +657,12 @@ class strumentatore:
         if nome not in ("scanf", "getchar", "gets") and \
                 '"name": "stdin"' not in json.dumps(nodo["inner"][1:]):
             return
-        invece = "per una pausa, comando_console(\\\"pause\\\")" if nome == "getchar" else \
-            "nella pagina si legge con std::cin >>"
-        riga = self.riga(self.inizio(nodo))
-        self.inserisci(self.marca, f'puntatori_ferma("{nome} non legge dal terminale della '
-                       f'pagina (al terminale sì): {invece}", {riga}); ', (1, PRIMA))
+        quante = 0
+        if nome in ("gets", "fgets"):
+            quante = -1
+        elif nome in ("scanf", "fscanf"):
+            quante = conversioni(nodo["inner"][1 if nome == "scanf" else 2:][:1])
+        self.avvolgi(nodo, f"(puntatori_leggendo_c({quante}), ", ")")
 
     def prepara_lettura(self, nodo):
         """std::cin nella pagina: la riga si legge dal terminale prima che la
@@ -731,7 +759,7 @@ class strumentatore:
     def struttura(self, nodo):
         """Una struct della lezione dice com'è fatta: nome, dimensione, e
         ogni campo con la sua posizione (le calcola il compilatore)."""
-        if nodo.get("kind") != "CXXRecordDecl" or not nodo.get("completeDefinition") or \
+        if nodo.get("kind") not in STRUTTURE or not nodo.get("completeDefinition") or \
                 not nodo.get("name") or nodo.get("tagUsed") not in ("struct", "class") or \
                 self.da_macro(nodo):
             return
@@ -743,7 +771,7 @@ class strumentatore:
                 c = parte["name"]
                 campi.append(f'{{"{c}", offsetof({nome}, {c}), '
                              f'&puntatori_descrizione_di<decltype({nome}::{c})>}}')
-            elif parte.get("kind") == "CXXRecordDecl" and not parte.get("isImplicit"):
+            elif parte.get("kind") in STRUTTURE and not parte.get("isImplicit"):
                 self.struttura(parte)
             elif parte.get("kind") in FUNZIONI:
                 self.funzione(parte, nome + "::")
@@ -860,7 +888,7 @@ class strumentatore:
                 modelli = [m for m in d.get("inner", []) if m.get("kind") in FUNZIONI]
                 if modelli:
                     self.funzione(modelli[0], spazio=spazio, modello=True)
-            elif tipo == "CXXRecordDecl":
+            elif tipo in STRUTTURE:
                 self.struttura(d)
             elif tipo == "VarDecl":
                 self.globale(d, spazio)
@@ -870,6 +898,56 @@ class strumentatore:
                 # scuola::iscritti: il nome come lo scrive chi lo usa fuori.
                 dentro = spazio + d["name"] + "::" if d.get("name") else spazio
                 self.dichiarazioni(d.get("inner", []), dentro)
+
+    # Dal C al C++, per la copia: quel che il C++ vuole scritto.
+
+    def adatta_c(self, nodo):
+        """Un cast che il C fa da sé e il C++ vuole scritto: da void * a un
+        altro puntatore (int *v = malloc(...)), da un intero a un enum."""
+        if isinstance(nodo, list):
+            for parte in nodo:
+                self.adatta_c(parte)
+            return
+        if not isinstance(nodo, dict):
+            return
+        if nodo.get("kind") == "ImplicitCastExpr" and nodo.get("inner") and \
+                self.nel_file(nodo) and not self.da_macro(nodo):
+            verso = nodo.get("type", {})
+            da = nodo["inner"][0].get("type", {})
+            verso_vero = verso.get("desugaredQualType", verso.get("qualType", ""))
+            da_vero = da.get("desugaredQualType", da.get("qualType", ""))
+            da_void = nodo.get("castKind") == "BitCast" and \
+                re.fullmatch(r"(const |volatile )*void \*", da_vero) and \
+                not re.fullmatch(r"(const |volatile )*void \*", verso_vero)
+            a_enum = nodo.get("castKind") == "IntegralCast" and verso_vero.startswith("enum ") \
+                and da_vero != verso_vero
+            if da_void or a_enum:
+                # Prima di ogni altro segno allo stesso byte: malloc diventa
+                # puntatori_heap<...>::malloc dentro il cast.
+                sotto = nodo["inner"][0]
+                inizio, fine = self.inizio(sotto), self.fine_token(sotto)
+                self.inserisci(inizio, f"({verso['qualType']})(", (0, -fine))
+                self.inserisci(fine, ")", (1, -inizio))
+        for chiave, valore in nodo.items():
+            if chiave in ("inner", "init") or isinstance(valore, list):
+                self.adatta_c(valore)
+
+    def main_in_c(self, nodo):
+        """void main() in C: la copia in C++ dice int."""
+        inizio = self.inizio(nodo)
+        if nodo.get("name") == "main" and self.sorgente[inizio:inizio + 4] == b"void" and \
+                not self.da_macro(nodo):
+            self.sostituisci(inizio, inizio + 4, "int ")
+
+    def parole_cxx(self, parti):
+        """I nomi della lezione che in C++ sono parole riservate."""
+        trovate = set()
+        for d in parti:
+            if isinstance(d, dict):
+                if d.get("kind", "").endswith("Decl") and d.get("name") in PAROLE_DEL_CXX:
+                    trovate.add(d["name"])
+                trovate |= self.parole_cxx(d.get("inner", []))
+        return trovate
 
     def copia(self, nome=None):
         self.usa_file(nome)
@@ -1002,6 +1080,10 @@ def gia_precompilata(testata, testo, cartelle):
     return True
 
 
+def in_c(lezione):
+    return lezione.endswith(".c")
+
+
 def albero(compilatore, lezione, include, sorgente, cartella):
     """L'albero della lezione, una dichiarazione alla volta col suo file:
     solo le sue e quelle delle intestazioni dell'insegnante, se le
@@ -1010,19 +1092,23 @@ def albero(compilatore, lezione, include, sorgente, cartella):
     accanto = os.path.dirname(os.path.abspath(lezione))
     mie = proprie(lezione, include)
     opzioni = ["-std=c++17", "-I", include, "-iquote", accanto]
+    lingua = "c++"
+    if in_c(lezione):
+        opzioni[0], lingua = "-std=gnu17", "c"
     testata = os.path.join(cartella, "testata.h")
     testo = preambolo(sorgente, mie)
     if not gia_precompilata(testata, testo, [include, accanto]):
         with open(testata, "w", encoding="utf-8") as file:
             file.write(testo)
-        precompilata = subprocess.run([compilatore, *opzioni, "-x", "c++-header", testata, "-o",
-                                       testata + ".pch"], check=False,
+        precompilata = subprocess.run([compilatore, *opzioni, "-x", lingua + "-header", testata,
+                                       "-o", testata + ".pch"], check=False,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if precompilata.returncode != 0 and os.path.exists(testata + ".pch"):
             os.remove(testata + ".pch")
     if os.path.exists(testata + ".pch"):
         lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-include-pch",
-                                  testata + ".pch", "-Xclang", "-ast-dump=json", lezione],
+                                  testata + ".pch", "-Xclang", "-ast-dump=json", "-x", lingua,
+                                  lezione],
                                  check=False, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         if lettura.returncode == 0:
             return per_file(json.loads(lettura.stdout)["inner"], lezione, mie)
@@ -1031,7 +1117,7 @@ def albero(compilatore, lezione, include, sorgente, cartella):
     # Un errore nella lezione: il compilatore lo dice con il file, la riga e
     # la colonna dell'insegnante; qui non c'è altro da aggiungere.
     lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-Xclang", "-ast-dump=json",
-                              lezione], check=False, stdout=subprocess.PIPE,
+                              "-x", lingua, lezione], check=False, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL)
     if lettura.returncode != 0:
         return None
@@ -1073,12 +1159,41 @@ def main():
     s.usa_file(None)
     if not any(f.nome == "main" for f in s.funzioni):
         sys.exit(f"{lezione}: la lezione non ha una funzione main.")
+    if in_c(lezione):
+        adatta(s, dichiarazioni, lezione)
+        # La stessa lezione in C++ senza annotazioni: la pagina senza la
+        # vista, se la copia annotata non si compila.
+        sola = strumentatore(sorgente)
+        adatta(sola, [(d, p) for d, p in dichiarazioni if p is None], lezione)
+        with open(os.path.splitext(copia)[0] + "_adattata.cpp", "wb") as file:
+            file.write(riga_line(lezione) + sola.copia())
     scrivi(s, lezione, copia, dati)
 
 
-def riga_line(percorso):
+def adatta(s, dichiarazioni, lezione):
+    """Una lezione in C nella copia in C++: i cast, int main, i nomi che in
+    C++ sono parole riservate."""
+    for d, percorso in dichiarazioni:
+        s.usa_file(percorso)
+        s.adatta_c(d)
+        if d.get("kind") == "FunctionDecl":
+            s.main_in_c(d)
+    s.usa_file(None)
+    parole = s.parole_cxx([d for d, _ in dichiarazioni])
+    prime = [d for d, percorso in dichiarazioni if percorso is None and s.nel_file(d)]
+    if parole and prime:
+        # Dopo le intestazioni della lezione, prima del suo codice; poi la
+        # riga di prima, così i numeri restano quelli del file.
+        inizio = s.sorgente.rfind(b"\n", 0, s.inizio(prime[0])) + 1
+        definite = '#pragma clang diagnostic ignored "-Wkeyword-macro"\n' + \
+            "".join(f"#define {p} puntatori_c_{p}\n" for p in sorted(parole))
+        s.inserisci(inizio, definite + riga_line(lezione, s.riga(inizio)).decode("utf-8"),
+                    (PRIMA,))
+
+
+def riga_line(percorso, riga=1):
     nome = os.path.abspath(percorso).replace("\\", "\\\\").replace('"', '\\"')
-    return b'#line 1 "' + nome.encode("utf-8") + b'"\n'
+    return f'#line {riga} "'.encode("utf-8") + nome.encode("utf-8") + b'"\n'
 
 
 def scrivi(s, lezione, copia, dati):

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdio_ext.h>
 #include <exception>
 #include <iostream>
 #include <streambuf>
@@ -198,6 +199,72 @@ std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
         }
     }
     return flusso;
+}
+
+namespace {
+
+// Le righe date allo standard input della lezione (la pagina le tiene
+// finché la libreria di C non le legge): quante ce ne sono ancora.
+EM_JS(void, metti_nello_standard_input, (const char *testo, int quanti),
+      { Module.puntatori.metti_in_ingresso(HEAPU8.slice(testo, testo + quanti)); });
+EM_JS(int, ancora_nello_standard_input, (), { return Module.puntatori.ancora_in_ingresso(); });
+
+std::string dato_allo_standard_input;
+
+// Basta quel che c'è da leggere per la lettura che viene?
+bool basta(const std::string &testo, int quante)
+{
+    if (quante == 0)
+        return !testo.empty();
+    if (quante < 0)
+        return testo.find('\n') != std::string::npos;
+    // scanf("%d %d"): una parola per conversione.
+    int parole = 0;
+    bool dentro = false;
+    for (const char c : testo) {
+        const bool spazio = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!spazio && !dentro)
+            ++parole;
+        dentro = !spazio;
+    }
+    return parole >= quante;
+}
+
+} // namespace
+
+void puntatori_leggendo_c(int quante) noexcept
+{
+    // La domanda si vede prima che lo studente risponda.
+    std::cout.flush();
+    std::fflush(stdout);
+    // Una lettura finita sulla fine dell'input non vieta le prossime.
+    std::clearerr(stdin);
+    std::size_t nel_buffer = 0;
+    const char *letto = __freadptr(stdin, &nel_buffer);
+    std::string c_e(letto != nullptr ? letto : "", letto != nullptr ? nel_buffer : 0);
+    // Le righe date e non ancora lette stanno in fondo a quelle date.
+    auto &dato = dato_allo_standard_input;
+    const auto ancora = static_cast<std::size_t>(ancora_nello_standard_input());
+    dato.erase(0, dato.size() - std::min(ancora, dato.size()));
+    c_e += dato;
+    if (basta(c_e, quante))
+        return;
+    punto_adesso();
+    while (!basta(c_e, quante)) {
+        std::string riga;
+        char pezzo[256];
+        int letti = 0;
+        do {
+            letti = leggi_dal_terminale(pezzo, sizeof pezzo);
+            if (letti > 0)
+                riga.append(pezzo, static_cast<std::size_t>(letti));
+        } while (letti > 0 && pezzo[letti - 1] != '\n');
+        if (riga.empty())
+            return;
+        metti_nello_standard_input(riga.data(), static_cast<int>(riga.size()));
+        dato += riga;
+        c_e += riga;
+    }
 }
 
 void puntatori_ferma(const char *perche, int riga) noexcept

@@ -26,6 +26,15 @@
   let sveglia = null;
   // I byte della riga letta che il programma non ha ancora preso.
   let da_leggere = new Uint8Array(0);
+  // Lo standard input di una lezione in C: i byte dati, e quanti letti.
+  const in_ingresso = [];
+  let letti_in_ingresso = 0;
+  // Un byte alla volta, quando la libreria di C legge; null, la fine
+  // dell'input (la lezione chiede le righe prima di leggere).
+  function dallo_standard_input() {
+    if (letti_in_ingresso === in_ingresso.length) return null;
+    return in_ingresso[letti_in_ingresso++];
+  }
   let chiusa = false;
   // Il programma è partito: prima, un errore vuol dire che la pagina non
   // lo lascia eseguire.
@@ -270,6 +279,14 @@
       da_leggere = da_leggere.slice(n);
       return n;
     },
+    // Lo standard input di una lezione in C (scanf, getchar): le righe
+    // scritte sul terminale che la lezione ha chiesto, finché non le legge.
+    metti_in_ingresso: function (byte) {
+      for (const b of byte) in_ingresso.push(b);
+    },
+    ancora_in_ingresso: function () {
+      return in_ingresso.length - letti_in_ingresso;
+    },
     riga_in: function (indirizzo) {
       dove_riga = indirizzo;
     },
@@ -325,7 +342,7 @@
         preRun: [function (p) {
           programma = p;
           partito = true;
-          p.FS.init(function () { return null; }, scrivi, scrivi);
+          p.FS.init(dallo_standard_input, scrivi, scrivi);
         }],
         puntatori: puntatori,
       });
