@@ -20,6 +20,8 @@ import subprocess
 import sys
 
 INTESTAZIONE = '#include <iostream>\n#include "console.h"\n'
+# Una lezione in C ("c": True tra i fatti attesi): un file .c.
+INTESTAZIONE_C = '#include <stdio.h>\n#include <stdlib.h>\n#include "console.h"\n'
 NON_VISTO = "un indirizzo non ancora visto"
 
 # nome, sorgente (dopo l'intestazione), fatti attesi:
@@ -33,6 +35,7 @@ NON_VISTO = "un indirizzo non ancora visto"
 #              percorsi che la vista mostra (in Node, tests/lettore_nodo.js)
 #   righe      le righe da scrivere a std::cin; fine: come finisce; testo:
 #              come finisce quel che il terminale mostra
+#   c          la lezione è in C
 CASI = [
     ("argomenti_di_default", """#include <memory>
 #include <string>
@@ -700,8 +703,7 @@ int main()
                "motivo": "voti[3] scrive fuori dall'array voti, che ha 3 elementi (da voti[0] "
                          "a voti[2])"},
       "pause": [{"oggetti": {"voti": "{7, 6, 10}", "i": "3"}}]}),
-    # scanf nella pagina non legge dal terminale: si ferma lì e lo dice,
-    # invece di leggere in silenzio la fine dell'input.
+    # scanf e getchar leggono dal terminale della pagina, come al terminale.
     ("scanf", """#include <cstdio>
 int main()
 {
@@ -711,22 +713,66 @@ int main()
         std::printf("hai scritto %d\\n", n);
     return 0;
 }
-""", {"funzioni": {"main": ["n"]}, "righe": ["4"],
-      "fine": {"tipo": "fermata", "riga": 8,
-               "motivo": "scanf non legge dal terminale della pagina (al terminale sì): nella "
-                         "pagina si legge con std::cin >>"},
-      "pause": [{"oggetti": {"n": "-1"}}]}),
+""", {"funzioni": {"main": ["n"]}, "righe": ["4"], "testo": "hai scritto 4\n", "pause": []}),
     ("getchar_come_pausa", """int main()
 {
     std::cout << "premi Invio" << std::endl;
     getchar();
     return 0;
 }
-""", {"funzioni": {"main": []},
-      "fine": {"tipo": "fermata", "riga": 6,
-               "motivo": "getchar non legge dal terminale della pagina (al terminale sì): per "
-                         "una pausa, comando_console(\"pause\")"},
-      "pause": [{}]}),
+""", {"funzioni": {"main": []}, "righe": [""], "pause": []}),
+    # Le lezioni in C: malloc senza cast, scanf con due valori su due
+    # righe, una struct col campo new (in C++ una parola riservata), un
+    # int in un enum, void main.
+    ("c_vettore", """struct nodo {
+    int valore;
+    struct nodo *new;
+};
+enum colore { ROSSO, VERDE };
+void main()
+{
+    int n = 0, k = 0;
+    printf("Quanti numeri e quale? ");
+    if (scanf("%d %d", &n, &k) != 2 || n <= 0)
+        n = 3;
+    int *v = malloc(n * sizeof *v);
+    for (int i = 0; i < n; i++)
+        v[i] = i * k;
+    struct nodo *testa = malloc(sizeof *testa);
+    testa->valore = v[n - 1];
+    testa->new = NULL;
+    enum colore c = 1;
+    printf("ultimo: %d %d", testa->valore, c);
+    system("pause");
+    free(testa);
+    free(v);
+}
+""", {"c": True, "funzioni": {"main": ["n", "k", "v", "i", "testa", "c"]},
+      "percorsi": ["*v", "testa->valore", "testa->new"],
+      "righe": ["4", "2"],
+      "pause": [{"righe": [13, 22],
+                 "oggetti": {"n": "4", "k": "2", "c": "1",
+                             "blocco 1": "{0, 2, 4, 6} (preso con malloc alla riga 15; la lezione "
+                                         "lo raggiunge con *v)",
+                             "blocco 2": "{{valore: 6, new: 0 (puntatore nullo)}} (preso con "
+                                         "malloc alla riga 18; la lezione lo raggiunge con "
+                                         "*testa)"}}]}),
+    # getchar come pausa, fgets e un guasto in C.
+    ("c_righe", """int main(void)
+{
+    char nome[20];
+    int *p = NULL;
+    printf("Come ti chiami? ");
+    fgets(nome, sizeof nome, stdin);
+    printf("Ciao %s", nome);
+    getchar();
+    return *p;
+}
+""", {"c": True, "funzioni": {"main": ["nome", "p"]}, "righe": ["Ada", ""],
+      "fine": {"tipo": "fermata", "riga": 12,
+               "motivo": "«return *p» legge attraverso p, che è nullo (errore di "
+                         "segmentazione)"},
+      "testo": "Ciao Ada\n", "pause": [{"oggetti": {"nome": '"Ada\\n\\0"'}}]}),
     ("free_di_variabile", """#include <cstdlib>
 int main()
 {
@@ -839,13 +885,19 @@ def controlla(nome, dati, attesi):
     return [f"{nome}: {e}" for e in errori]
 
 
+def file_del_caso(cartella, nome, testo, attesi):
+    """La lezione di un caso, in C o in C++."""
+    lezione = os.path.join(cartella, nome + (".c" if attesi.get("c") else ".cpp"))
+    with open(lezione, "w", encoding="utf-8") as file:
+        file.write((INTESTAZIONE_C if attesi.get("c") else INTESTAZIONE) + testo)
+    return lezione
+
+
 def un_caso(argomenti, caso):
     nome, testo, attesi = caso
     cartella = os.path.join(argomenti.cartella, "lettore", nome)
     os.makedirs(cartella, exist_ok=True)
-    lezione = os.path.join(cartella, "lezione.cpp")
-    with open(lezione, "w", encoding="utf-8") as file:
-        file.write(INTESTAZIONE + testo)
+    lezione = file_del_caso(cartella, "lezione", testo, attesi)
     for chiave, contenuto in attesi.items():
         if chiave.endswith(".h"):
             with open(os.path.join(cartella, chiave), "w", encoding="utf-8") as file:
@@ -853,7 +905,8 @@ def un_caso(argomenti, caso):
     src = os.path.join(argomenti.sorgenti, "src")
     # Prima di tutto la lezione com'è: se non si compila, è la tabella a
     # essere sbagliata.
-    originale = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only", "-I", src,
+    lingua = ["-x", "c", "-std=gnu17"] if attesi.get("c") else ["-std=c++17"]
+    originale = subprocess.run([argomenti.compilatore, *lingua, "-fsyntax-only", "-I", src,
                                 lezione], capture_output=True, text=True, check=False)
     if originale.returncode != 0:
         return [f"{nome}: la lezione stessa non si compila:\n{originale.stderr}"]
@@ -936,8 +989,7 @@ def le_pagine(argomenti):
     shutil.rmtree(lezioni, ignore_errors=True)
     os.makedirs(lezioni)
     for nome, testo, attesi in CASI:
-        with open(os.path.join(lezioni, nome + ".cpp"), "w", encoding="utf-8") as file:
-            file.write(INTESTAZIONE + testo)
+        file_del_caso(lezioni, nome, testo, attesi)
         for chiave, contenuto in attesi.items():
             if chiave.endswith(".h"):
                 with open(os.path.join(lezioni, chiave), "w", encoding="utf-8") as file:
