@@ -192,7 +192,7 @@ file(GLOB altre_lezioni CONFIGURE_DEPENDS ${PUNTATORI_CARTELLA_LEZIONI}/*.cpp
   ${PUNTATORI_CARTELLA_LEZIONI}/*.c)
 list(SORT altre_lezioni COMPARE NATURAL)
 # Il compilatore di C solo se c'è una lezione in C.
-foreach(sorgente ${altre_lezioni})
+foreach(sorgente ${PUNTATORI_LEZIONE} ${altre_lezioni})
   if(sorgente MATCHES "\\.c$")
     enable_language(C)
     break()

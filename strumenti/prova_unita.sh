@@ -1,8 +1,8 @@
 #!/bin/sh
-# Un'unità di due lezioni, come la fa un insegnante: in una copia del
-# progetto una seconda lezione va nella cartella lezioni. Ne vengono due
-# programmi, due pagine coi loro titoli e l'indice; il .deb (installato e
-# rimosso davvero) e lo .zip portano le due lezioni. Poi la prova leggera:
+# Un'unità di tre lezioni, come la fa un insegnante: in una copia del
+# progetto altre due lezioni vanno nella cartella lezioni, una in C++ e una
+# in C. Ne vengono tre programmi, tre pagine coi loro titoli e l'indice; il
+# .deb (installato e rimosso davvero) e lo .zip portano le lezioni. Poi la prova leggera:
 # la lezione di oggi passa, una lezione che la pagina mostra diversa è
 # rifiutata con la sua riga. Da root o con sudo, su una macchina di prova.
 #   sh strumenti/prova_unita.sh
@@ -15,7 +15,7 @@ come_root=""
 fallito() { echo "ERRORE: $*" >&2; exit 1; }
 
 . strumenti/copia_progetto.sh
-cp tests/unita/scambio.cpp lezioni/
+cp tests/unita/scambio.cpp tests/unita/vettore.c lezioni/
 
 echo "== I programmi"
 cmake -S . -B build -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release > /dev/null
@@ -24,6 +24,10 @@ build/puntatori < /dev/null | grep -q "Prove sull'utilizzo delle variabili punta
     fallito "puntatori non scrive la lezione di oggi"
 build/puntatori-scambio < /dev/null | grep -q "dopo scambia(&x, &y): x = 2, y = 1" ||
     fallito "puntatori-scambio non scrive la sua lezione"
+# La lezione in C: scanf, system("pause"), e l'ultima riga senza a capo.
+printf '3\n' | build/puntatori-vettore > vettore.txt
+grep -q "v\[2\] = 4, l'ultimo elemento" vettore.txt && [ "$(tail -c 4 vettore.txt)" = "fine" ] ||
+    { cat vettore.txt; fallito "puntatori-vettore non scrive la sua lezione in C"; }
 
 echo "== Le parole per gli errori di un insegnante"
 # Una lezione in Latin-1 e una con una funzione alloca: rifiutate, con la
@@ -51,13 +55,21 @@ printf 'int doppio(int x)\n{\n    return 2 * x;\n}\n' > rotte/aiuto.cpp
 printf '#include "console.h"\nvoid main()\n{\n    comando_console("pause");\n}\n' > rotte/void_main.cpp
 printf '#include <conio.h>\nint main()\n{\n    getch();\n    return 0;\n}\n' > rotte/conio.cpp
 printf '#include "stdafx.h"\nint _tmain()\n{\n    return 0;\n}\n' > rotte/vs.cpp
+# In C void main si compila, con un avviso che dice che cosa vuol dire.
+printf '#include <stdio.h>\nvoid main()\n{\n    printf("in C\\n");\n}\n' > rotte/void_main_c.c
 if cmake -S . -B build-rotte -DBUILD_TESTING=OFF -DPUNTATORI_CARTELLA_LEZIONI="$PWD/rotte" \
     > /dev/null && cmake --build build-rotte -j2 > rotte.txt 2>&1; then
     fallito "una build con lezioni rotte riesce"
 fi
 build-rotte/puntatori-scambio < /dev/null | grep -q "x = 2, y = 1" ||
     { cat rotte.txt; fallito "accanto a una lezione rotta, la buona non ha il suo programma"; }
+build-rotte/puntatori-void-main-c < /dev/null | grep -q "in C" ||
+    { cat rotte.txt; fallito "void main in una lezione in C non si compila"; }
 tr -s ' \n' ' ' < rotte.txt > rotte-unite.txt
+grep -q "void_main_c.c:2: avviso: void main() si compila, ma per lo standard del C main restituisce un int" \
+    rotte-unite.txt || { cat rotte.txt; fallito "void main in C: l'avviso non è detto in italiano"; }
+grep -q "Queste lezioni non si compilano.*void_main_c" rotte-unite.txt &&
+    fallito "void main in C è preso per una lezione rotta"
 for atteso in "rotta.cpp:4: la lezione non si compila. Il compilatore dice: invalid conversion" \
     "latino.cpp:10: la lezione non è scritta in UTF-8" \
     "aiuto.cpp:1: non è una lezione: non ha una funzione main" \
@@ -87,7 +99,8 @@ grep -q 'href="puntatori-scambio.html"' build-rotte-web/indice.html ||
 grep -q 'href="puntatori-rotta.html".*class="rotta">[^<]*rotta.cpp:4: la lezione non si compila' \
     build-rotte-web/indice.html || fallito "l'indice non dice perché rotta.cpp non si compila"
 # Tolta dalla cartella, una lezione non lascia né pagina né voce.
-rm rotte/rotta.cpp rotte/latino.cpp rotte/aiuto.cpp rotte/void_main.cpp rotte/conio.cpp rotte/vs.cpp
+rm rotte/rotta.cpp rotte/latino.cpp rotte/aiuto.cpp rotte/void_main.cpp rotte/conio.cpp rotte/vs.cpp \
+    rotte/void_main_c.c
 cmake --build build-rotte-web -j2 > rotte-web.txt 2>&1 || { cat rotte-web.txt; fallito "senza le lezioni rotte la build fallisce"; }
 [ ! -e build-rotte-web/puntatori-rotta.html ] || fallito "la pagina di una lezione tolta è rimasta"
 ! grep -q 'puntatori-rotta' build-rotte-web/indice.html || fallito "l'indice ha una lezione tolta"
@@ -96,16 +109,17 @@ grep -q '<a id="tutte" href="indice.html">' build-rotte-web/puntatori-scambio.ht
 
 echo "== L'ordine dell'unità"
 # Un numero davanti al nome dà l'ordine (2 prima di 10), non il nome del
-# programma; due file con lo stesso nome sono rifiutati.
+# programma; due file con lo stesso nome sono rifiutati, anche uno in C e
+# uno in C++.
 printf '#include "console.h"\nint main()\n{\n    return 0;\n}\n' > rotte/2-zeta.cpp
 cp rotte/2-zeta.cpp rotte/10-alfa.cpp
-cp rotte/scambio.cpp rotte/01-scambio.cpp
+printf 'int main(void)\n{\n    return 0;\n}\n' > rotte/01-scambio.c
 if emcmake cmake -S . -B build-rotte-web > doppia.txt 2>&1; then
     fallito "due file che danno puntatori-scambio sono accettati"
 fi
 tr -s ' \n' ' ' < doppia.txt | grep -q "un'altra lezione dà già il programma puntatori-scambio" ||
     { cat doppia.txt; fallito "due file con lo stesso nome: il perché non è detto"; }
-rm rotte/scambio.cpp
+rm rotte/01-scambio.c
 emcmake cmake -S . -B build-rotte-web > /dev/null && cmake --build build-rotte-web -j2 > ordine.txt 2>&1 ||
     { cat ordine.txt; fallito "la build dell'unità ordinata fallisce"; }
 ordine=$(grep -o 'href="puntatori[a-z-]*.html"' build-rotte-web/indice.html | tr '\n' ' ')
@@ -117,10 +131,11 @@ cmake --build build --target pacchetto > /dev/null
 deb="$PWD/build/puntatori_${versione}_amd64.deb"
 lintian --fail-on error,warning "$deb"
 contenuto=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for atteso in ./usr/bin/puntatori ./usr/bin/puntatori-scambio \
+for atteso in ./usr/bin/puntatori ./usr/bin/puntatori-scambio ./usr/bin/puntatori-vettore \
     ./usr/share/applications/org.example.puntatori.scambio.desktop \
     ./usr/share/doc/puntatori/examples/main.cpp \
-    ./usr/share/doc/puntatori/examples/puntatori-scambio/main.cpp; do
+    ./usr/share/doc/puntatori/examples/puntatori-scambio/main.cpp \
+    ./usr/share/doc/puntatori/examples/puntatori-vettore/main.c; do
     echo "$contenuto" | grep -qx "$atteso" || fallito "il .deb non ha $atteso"
 done
 estratto=$(mktemp -d)
@@ -134,6 +149,11 @@ grep -qx 'Exec=puntatori-scambio' "$estratto/usr/share/applications/org.example.
 (cd "$estratto/usr/share/doc/puntatori/examples/puntatori-scambio" && g++ ./*.cpp -o "$estratto/scambio" &&
     "$estratto/scambio" < /dev/null | grep -q "x = 2, y = 1") ||
     fallito "il sorgente di puntatori-scambio nel .deb non si compila da solo"
+(cd "$estratto/usr/share/doc/puntatori/examples/puntatori-vettore" &&
+    grep -q 'gcc -c main.c' ../LEGGIMI && gcc -c main.c -o "$estratto/vettore.o" &&
+    g++ "$estratto/vettore.o" ./*.cpp -o "$estratto/vettore" &&
+    "$estratto/vettore" < /dev/null | grep -q "l'ultimo elemento") ||
+    fallito "il sorgente in C di puntatori-vettore nel .deb non si compila col comando del LEGGIMI"
 rm -rf "$estratto"
 $come_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" > /dev/null
 /usr/bin/puntatori-scambio < /dev/null | grep -q "x = 2, y = 1" ||
@@ -151,15 +171,16 @@ echo "== Lo .zip"
 cmake -S . -B build-zip -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build-zip -j2 --target pacchetto > /dev/null
 nomi=$(unzip -Z1 "build-zip/puntatori-${versione}-win64.zip")
-for atteso in puntatori.exe puntatori-scambio.exe sorgente/main.cpp sorgente/puntatori-scambio/main.cpp \
-    sorgente/puntatori-scambio/console_windows.cpp; do
+for atteso in puntatori.exe puntatori-scambio.exe puntatori-vettore.exe sorgente/main.cpp \
+    sorgente/puntatori-scambio/main.cpp sorgente/puntatori-scambio/console_windows.cpp \
+    sorgente/puntatori-vettore/main.c; do
     echo "$nomi" | grep -qx "puntatori-${versione}-win64/$atteso" || fallito "lo .zip non ha $atteso"
 done
 
 echo "== Le pagine e l'indice"
 emcmake cmake -S . -B build-web -DBUILD_TESTING=OFF > /dev/null
 cmake --build build-web -j2 > /dev/null
-for pagina in puntatori puntatori-scambio; do
+for pagina in puntatori puntatori-scambio puntatori-vettore; do
     [ -s "build-web/$pagina.html" ] || fallito "manca $pagina.html"
     grep -q "href=\"$pagina.html\"" build-web/indice.html || fallito "l'indice non porta a $pagina.html"
 done
@@ -182,8 +203,8 @@ with chromium() as b:
     time.sleep(1)
     voci = b.valuta("Array.from(document.querySelectorAll('li a')).map(a => [a.textContent, a.href])")
     print("indice:", voci)
-    if len(voci) != 2:
-        sys.exit("l'indice non ha due lezioni")
+    if len(voci) != 3:
+        sys.exit("l'indice non ha tre lezioni")
     b.vai(voci[1][1])
     limite = time.monotonic() + 30
     while time.monotonic() < limite:
@@ -206,6 +227,9 @@ accettata() {
     grep -q "$4" "$2" || { cat "$2"; fallito "$5"; }
 }
 /usr/bin/python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
+# La lezione in C, con void main: la stessa, e l'avviso in italiano.
+accettata lezioni/vettore.c vettore.txt "la prova leggera rifiuta la lezione in C" \
+    "vettore.c:7: avviso: void main() si compila" "la prova leggera non dice di void main in C"
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
     cat verifica.txt
     fallito "la prova leggera non vede che LONG_MAX è diverso nella pagina"
@@ -249,4 +273,4 @@ if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/heap_indefinito.
 fi
 grep -q "^COMPORTAMENTO INDEFINITO: la lezione legge memoria dello heap che nessuno ha scritto" verifica.txt ||
     { cat verifica.txt; fallito "la prova leggera non dice che è comportamento indefinito"; }
-echo "Unità di due lezioni a posto."
+echo "Unità di tre lezioni a posto."

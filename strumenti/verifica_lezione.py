@@ -99,7 +99,7 @@ def compila(lezione, cartella):
             # compilata l'ultima volta (una build che non la ricompila non
             # li ripete).
             if nome.endswith("terminale") and comando[1] == "--build" and \
-                    re.search(r"Building CXX object .*" + re.escape(os.path.basename(lezione)),
+                    re.search(r"Building C(XX)? object .*" + re.escape(os.path.basename(lezione)),
                               fatto.stdout):
                 with open(avvisi_salvati, "w", encoding="utf-8") as file:
                     file.write(avvisi_della_lezione(fatto.stdout, lezione))
@@ -127,6 +127,9 @@ def avvisi_della_lezione(uscita, lezione):
         if not m:
             continue
         blocco = [riga]
+        # Prima dell'avviso, quel che vuole dire in italiano (void main in C).
+        if i and re.match(re.escape(lezione) + r":\d+: avviso: ", righe[i - 1]):
+            blocco.insert(0, righe[i - 1])
         for dopo in righe[i + 1:]:
             if not re.match(r"\s+(\d+ )?\|", dopo):
                 break
