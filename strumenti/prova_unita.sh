@@ -120,6 +120,7 @@ fi
 tr -s ' \n' ' ' < doppia.txt | grep -q "un'altra lezione dà già il programma puntatori-scambio" ||
     { cat doppia.txt; fallito "due file con lo stesso nome: il perché non è detto"; }
 rm rotte/01-scambio.c
+mv rotte/scambio.cpp rotte/01-scambio.cpp
 emcmake cmake -S . -B build-rotte-web > /dev/null && cmake --build build-rotte-web -j2 > ordine.txt 2>&1 ||
     { cat ordine.txt; fallito "la build dell'unità ordinata fallisce"; }
 ordine=$(grep -o 'href="puntatori[a-z-]*.html"' build-rotte-web/indice.html | tr '\n' ' ')
