@@ -10,13 +10,13 @@
 // della lezione.
 #include <emscripten.h>
 #include <emscripten/stack.h>
+#include <stdio_ext.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <stdio_ext.h>
 #include <exception>
 #include <iostream>
 #include <streambuf>

@@ -228,9 +228,15 @@ accettata() {
     grep -q "$4" "$2" || { cat "$2"; fallito "$5"; }
 }
 /usr/bin/python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
-# La lezione in C, con void main: la stessa, e l'avviso in italiano.
+# La lezione in C, con void main: la stessa, e l'avviso in italiano;
+# insieme, getchar(); come pausa: va, ma si dice che non è una pausa.
+accettata tests/lezioni/pausa_getchar.c getchar.txt "la prova leggera rifiuta getchar come pausa" \
+    "pausa_getchar.c:11: getchar(); aspetta Invio, ma non è una pausa della lezione" \
+    "la prova leggera non dice di getchar come pausa" &
+con_getchar=$!
 accettata lezioni/vettore.c vettore.txt "la prova leggera rifiuta la lezione in C" \
     "vettore.c:7: avviso: void main() si compila" "la prova leggera non dice di void main in C"
+wait "$con_getchar" || exit 1
 if /usr/bin/python3 strumenti/verifica_lezione.py tests/lezioni/long_massimo.cpp > verifica.txt; then
     cat verifica.txt
     fallito "la prova leggera non vede che LONG_MAX è diverso nella pagina"

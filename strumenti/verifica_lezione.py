@@ -433,6 +433,26 @@ def confronta(sorgente, nome, terminale, pagina, con_la_fine=False, pendenti=())
     return differenze
 
 
+# getchar(); e cin.ignore(); da soli su una riga: la pausa di tanti appunti.
+PAUSA_DI_ALTRI = re.compile(
+    r"^\s*((?:std::)?(?:getchar|cin\s*\.\s*(?:ignore|get))\s*\([^;]*\))\s*;")
+
+
+def pause_di_altri(sorgente, nome):
+    """Una lettura usata come pausa aspetta Invio, al terminale e nella
+    pagina, ma la lezione non la conta come schermata: lo si dice, con
+    che cosa scrivere."""
+    note = []
+    for numero, riga in enumerate(sorgente.splitlines(), 1):
+        trovata = PAUSA_DI_ALTRI.match(riga)
+        if trovata:
+            note.append(f"{nome}:{numero}: {trovata[1]}; aspetta Invio, ma non è una pausa "
+                        "della lezione (non dice «Premere un tasto per continuare» e non conta "
+                        "come schermata): per una pausa, system(\"pause\") o "
+                        "comando_console(\"pause\")")
+    return note
+
+
 def con_pyte():
     """pyte è del Python di Debian: un altro python3 (pyenv, un venv) lascia
     il posto a quello."""
@@ -535,6 +555,7 @@ def main():
         avvisi.append(f"{nome}:{riga}: {testo} stampa un indirizzo come un numero: al terminale "
                       "(64 bit) e nella pagina (32 bit) è diverso, come ogni indirizzo, e non è "
                       "una differenza; per un indirizzo si scrive %p")
+    avvisi += pause_di_altri(sorgente, nome)
     for avviso in avvisi:
         dici("Nota: " + avviso)
     if avvisi_del_compilatore:
