@@ -41,7 +41,8 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   target_compile_options(${bersaglio} PRIVATE "$<$<CONFIG:>:${ottimizzazione}>" -fexceptions)
   target_link_options(${programma} PRIVATE "$<$<CONFIG:>:${ottimizzazione_collegamento}>")
   set_target_properties(${programma} PROPERTIES
-    CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${moduli_node}")
+    CXX_LINKER_LAUNCHER
+    "${CMAKE_COMMAND};-DMODULI_NODE=${moduli_node};-P;${PROJECT_SOURCE_DIR}/cmake/collega_pagina.cmake;--")
 
   # Nel WebAssembly l'indirizzo 0 è memoria come un'altra, e *p con p
   # nullo non fermerebbe nulla: il compilatore controlla ogni
