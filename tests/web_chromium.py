@@ -1228,6 +1228,36 @@ class prova_aula(prova_pagina):
             if pulsante in testo:
                 self.errore(f"stampa: c'è «{pulsante}»")
         self.foglio_da_tenere(fogli, len(PRIME_RIGHE_DI_OGGI))
+        self.frecce_sulla_carta()
+
+    def frecce_sulla_carta(self):
+        """Nel disegno stampato ogni punta è grande almeno 2 mm, e due
+        frecce vicine stanno ad almeno 2 mm (le linee non si toccano)."""
+        self.b.invia("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            misure = self.b.valuta("""Array.from(document.querySelectorAll('#dispensa .disegno'))
+              .map(function (d) {
+                const mm = d.getBoundingClientRect().width / (96 / 25.4) / d.viewBox.baseVal.width;
+                const m = d.querySelector('marker');
+                const x = Array.from(d.querySelectorAll('path[marker-end]'))
+                  .map(p => Number(p.getAttribute('d').split(' ')[4])).sort((a, b) => a - b);
+                let vicine = Infinity;
+                for (let i = 1; i < x.length; i++)
+                  vicine = Math.min(vicine, (x[i] - x[i - 1]) * mm);
+                return { punta: Number(m.getAttribute('markerWidth')) * mm,
+                         unita: m.getAttribute('markerUnits'), vicine: vicine, frecce: x.length };
+              })""")
+        finally:
+            self.b.invia("Emulation.setEmulatedMedia", {"media": ""})
+        if not any(m["frecce"] for m in misure):
+            self.errore(f"stampa: nessuna freccia nei disegni ({misure})")
+        for numero, m in enumerate(misure, start=1):
+            if m["frecce"] and (m["punta"] < 2 or m["unita"] != "userSpaceOnUse"):
+                self.errore(f"stampa: alla schermata {numero} la punta di una freccia è "
+                            f"{m['punta']:.2f} mm ({m['unita']})")
+            if m["frecce"] > 1 and m["vicine"] < 2:
+                self.errore(f"stampa: alla schermata {numero} due frecce stanno a "
+                            f"{m['vicine']:.2f} mm")
 
     def pannello_da_tastiera(self):
         """Il codice col fuoco scorre con le frecce, Pag giù e Inizio, e non

@@ -301,6 +301,11 @@
   // La memoria di una schermata disegnata: ogni gruppo col suo titolo, ogni
   // oggetto una scatola, le frecce a destra.
   let disegni = 0;
+  // La larghezza del disegno sulla carta (.foglio .disegno) e la punta di
+  // una freccia, in millimetri.
+  const LARGO_SULLA_CARTA = 90;
+  const PUNTA_SULLA_CARTA = 2.4;
+  const CORSIA_SULLA_CARTA = 2.2;
   function disegno(m, numero) {
     const RIGA = 20;
     const DA = 170;
@@ -334,12 +339,20 @@
         y += RIGA;
       });
     });
+    // Ogni freccia nella sua corsia, a più di 2 mm dalla prossima sulla
+    // carta: le linee non si toccano. Più frecce fanno il disegno più largo,
+    // e sulla carta più piccolo: le corsie si allargano con loro.
+    const frecce = m.frecce.filter(function (f) {
+      return dove.get(f.da) !== undefined && dove.get(f.a) !== undefined;
+    });
+    const base = DA + LARGA + 24;
+    const resta = LARGO_SULLA_CARTA - CORSIA_SULLA_CARTA * frecce.length;
+    const corsia = Math.max(12, resta > 20 ? CORSIA_SULLA_CARTA * base / resta : 12);
     let fuori = DA + LARGA + 10;
-    m.frecce.forEach(function (f) {
+    frecce.forEach(function (f) {
       const y1 = dove.get(f.da);
       const y2 = dove.get(f.a);
-      if (y1 === undefined || y2 === undefined) return;
-      fuori += 7;
+      fuori += corsia;
       parti.push(svg("path", {
         d: "M " + (DA + LARGA) + " " + y1 + " C " + fuori + " " + y1 + ", " + fuori + " " + y2 +
           ", " + (DA + LARGA + 2) + " " + y2,
@@ -347,15 +360,19 @@
         "stroke-dasharray": f.riferimento ? "2 2" : "none", "marker-end": "url(#" + punta + ")",
       }));
     });
-    const larghezza = fuori + 12;
+    const larghezza = fuori + 14;
     const disegnato = svg("svg", { class: "disegno", width: larghezza, height: y + 4,
                                    viewBox: "0 0 " + larghezza + " " + (y + 4),
                                    "font-family": "DejaVu Sans Mono, monospace", "font-size": 11,
                                    role: "img",
                                    "aria-label": "Com'era la memoria alla schermata " + numero });
     const defs = svg("defs", {});
+    // Sulla carta il disegno è largo al più LARGO_SULLA_CARTA mm: la punta,
+    // nelle unità del disegno, è grande almeno PUNTA_SULLA_CARTA mm.
+    const lato = Math.ceil(PUNTA_SULLA_CARTA * larghezza / LARGO_SULLA_CARTA * 10) / 10;
     const marker = svg("marker", { id: punta, viewBox: "0 0 10 10", refX: 9, refY: 5,
-                                   markerWidth: 6, markerHeight: 6,
+                                   markerWidth: lato, markerHeight: lato,
+                                   markerUnits: "userSpaceOnUse",
                                    orient: "auto-start-reverse" });
     marker.appendChild(svg("path", { d: "M 0 0 L 10 5 L 0 10 z", fill: "#000000" }));
     defs.appendChild(marker);
