@@ -873,6 +873,8 @@ PROIETTORE = """(() => {
       riga.getBoundingClientRect().bottom <= Math.min(sorgente.bottom, innerHeight) + 1,
     larghezza_terminale: document.getElementById('terminale').getBoundingClientRect().width,
     altezza_codice: sorgente.height,
+    // La memoria nella fascia sotto il terminale.
+    sotto: m.top >= document.getElementById('terminale').getBoundingClientRect().bottom,
     scorre: document.documentElement.scrollHeight > innerHeight + 1 ||
             document.documentElement.scrollWidth > innerWidth + 1,
   };
@@ -1147,6 +1149,11 @@ class prova_aula(prova_pagina):
                     p["frecce_fuori"] or p["scatole"] != 4:
                 self.errore(f"{misura}: la pagina scorre, o righe segnate, scatole o frecce "
                             f"fuori vista: {p}")
+            # A 4:3 la fascia sotto il terminale è della memoria; a 16:9 non
+            # c'è fascia, e la memoria sta accanto.
+            if p["sotto"] != (larghezza / altezza < 1.5):
+                self.errore(f"{misura}: la memoria "
+                            f"{'sotto' if p['sotto'] else 'accanto'} al terminale")
             soglia = max(12, 0.7 * p["terminale"]) - 0.01
             if p["codice"] < soglia or p["memoria"] < soglia or p["minimo"] < 12:
                 self.errore(f"{misura}: terminale {p['terminale']} px, codice {p['codice']}, "
@@ -1169,7 +1176,11 @@ class prova_aula(prova_pagina):
             self.clic("[data-pannello=memoria]")
             time.sleep(0.4)
             senza_memoria = self.b.valuta(PROIETTORE)
-            if senza_memoria["altezza_codice"] <= p["altezza_codice"] or \
+            # Con la memoria sotto il terminale il codice ha già tutta
+            # l'altezza.
+            cresce = senza_memoria["altezza_codice"] >= p["altezza_codice"] if p["sotto"] else \
+                senza_memoria["altezza_codice"] > p["altezza_codice"]
+            if not cresce or \
                     senza_memoria["larghezza_terminale"] < p["larghezza_terminale"] - 1:
                 self.errore(f"{misura}: nascosta la memoria, il codice non cresce: "
                             f"{senza_memoria}, prima {p}")

@@ -80,6 +80,9 @@ window.lezione = (function () {
   const RIGHE = 25;
   // Sotto questa dimensione il testo non si legge più: la pagina scorre.
   const CARATTERE_MINIMO = 10;
+  // La fascia sotto il terminale che prende la memoria: un terzo della
+  // finestra (a 4:3 e a 5:4 sì, a 16:10 e a 16:9 no).
+  const FASCIA_PER_LA_MEMORIA = 1 / 3;
   const CARATTERE_MASSIMO = 48;
 
   const terminale = new Terminal({
@@ -144,9 +147,16 @@ window.lezione = (function () {
     // Sul proiettore il codice sta accanto: il terminale ha il resto.
     const pannelli = document.getElementById("pannelli");
     const aula = document.getElementById("aula");
+    const codice = document.getElementById("codice");
+    const memoria = document.getElementById("memoria");
+    const tutti_e_due = Boolean(codice && memoria && !codice.hidden && !memoria.hidden);
+    // Un pannello nascosto: la memoria torna accanto, prima di misurare.
+    if (aula && !tutti_e_due) aula.classList.remove("memoria-sotto");
     const accanto = pannelli && !pannelli.hidden && aula &&
       getComputedStyle(aula).flexDirection === "row";
-    const a_lato = accanto ? pannelli.offsetWidth + parseFloat(getComputedStyle(aula).columnGap) : 0;
+    const sotto = accanto && aula.classList.contains("memoria-sotto");
+    const a_lato = accanto ? (sotto ? document.getElementById("codice").offsetWidth
+      : pannelli.offsetWidth) + parseFloat(getComputedStyle(aula).columnGap) : 0;
     const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
       parseFloat(contenitore.paddingRight) - bordi_l - a_lato;
     const spazio_a = window.innerHeight - sopra - parseFloat(contenitore.paddingBottom) - bordi_a;
@@ -182,6 +192,14 @@ window.lezione = (function () {
         break;
       }
     }
+    // Sul proiettore 4:3, la fascia sotto il terminale: se è alta, con il
+    // codice e la memoria entrambi aperti, la memoria va lì. Il terminale
+    // non cambia (la colonna del codice è larga uguale).
+    if (aula) {
+      const fascia = spazio_a - schermo.getBoundingClientRect().height;
+      aula.classList.toggle("memoria-sotto", Boolean(accanto && tutti_e_due &&
+        fascia >= FASCIA_PER_LA_MEMORIA * window.innerHeight));
+    }
     // Il codice e la memoria si scrivono in proporzione al terminale (CSS).
     document.documentElement.style.setProperty("--carattere-terminale",
       terminale.options.fontSize + "px");
@@ -200,7 +218,11 @@ window.lezione = (function () {
   // Un pannello mostrato o nascosto cambia lo spazio del terminale.
   const pannelli_osservati = document.getElementById("pannelli");
   if (pannelli_osservati && window.ResizeObserver) {
-    new ResizeObserver(function () { adatta(); }).observe(pannelli_osservati);
+    // Anche i due pannelli: con la memoria sotto il terminale, #pannelli
+    // non ha una sua scatola da osservare.
+    const osservatore_pannelli = new ResizeObserver(function () { adatta(); });
+    [pannelli_osservati, document.getElementById("codice"), document.getElementById("memoria")]
+      .forEach(function (e) { if (e) osservatore_pannelli.observe(e); });
   }
 
   // Un tasto è giù adesso (tra il keydown e il keyup): alla fine, è quello
