@@ -28,6 +28,7 @@ import subprocess
 import sys
 import termios
 import fcntl
+import threading
 import time
 
 PROGETTO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -44,8 +45,10 @@ RISPOSTA = "1"
 TASTI = ["\r", " "]
 TASTI_PAGINA = [{"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
                 {"key": " ", "code": "Space", "windowsVirtualKeyCode": 32, "text": " "}]
-LEGGI_RIGHE = ("Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'))"
-               ".map(d => d.textContent.replace(/\\s+$/, ''))")
+# Le righe come il terminale le disegna (quelle per i lettori di schermo
+# arrivano fino a un secondo dopo).
+LEGGI_RIGHE = ("Array.from(document.querySelectorAll('.xterm-rows > div'))"
+               ".map(d => d.textContent.replace(/\\u00a0/g, ' ').replace(/\\s+$/, ''))")
 FINE_IN_VISTA = ("!!document.getElementById('fine') && "
                  "document.getElementById('fine').classList.contains('visibile')")
 NON_DISEGNATE = ("Array.from(document.querySelectorAll('#memoria *'))"
@@ -90,8 +93,9 @@ def compila(lezione, cartella):
     ambiente = dict(os.environ)
     ambiente.pop("CXXFLAGS", None)
     ambiente.pop("CFLAGS", None)
-    for nome, comandi in passi:
-        dici(f"Compilo {nome}...")
+    falliti = {}
+
+    def passo(nome, comandi):
         for comando in comandi:
             fatto = subprocess.run(comando, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    text=True, errors="replace", env=ambiente)
@@ -104,12 +108,25 @@ def compila(lezione, cartella):
                 with open(avvisi_salvati, "w", encoding="utf-8") as file:
                     file.write(avvisi_della_lezione(fatto.stdout, lezione))
             if fatto.returncode != 0:
-                # Gli errori del compilatore e i nostri, senza il resto.
-                righe = [r for r in fatto.stdout.splitlines()
-                         if not r.startswith(("[", "-- ", "gmake", "make"))]
-                dici("\n".join(righe[-40:]))
-                dici(f"\nLa lezione non si compila ({nome}): vedere gli errori qui sopra.")
-                sys.exit(2)
+                falliti[nome] = fatto.stdout
+                return
+
+    # Le due insieme: sono indipendenti.
+    for nome, _ in passi:
+        dici(f"Compilo {nome}...")
+    fili = [threading.Thread(target=passo, args=p) for p in passi]
+    for filo in fili:
+        filo.start()
+    for filo in fili:
+        filo.join()
+    for nome, _ in passi:
+        if nome in falliti:
+            # Gli errori del compilatore e i nostri, senza il resto.
+            righe = [r for r in falliti[nome].splitlines()
+                     if not r.startswith(("[", "-- ", "gmake", "make"))]
+            dici("\n".join(righe[-40:]))
+            dici(f"\nLa lezione non si compila ({nome}): vedere gli errori qui sopra.")
+            sys.exit(2)
     if os.path.exists(avvisi_salvati):
         with open(avvisi_salvati, encoding="utf-8") as file:
             return file.read()
@@ -209,22 +226,21 @@ def al_terminale(programma):
 
 
 def finale(b):
-    """Lo schermo alla fine: il testo per i lettori di schermo, da cui lo si
-    legge, arriva un poco dopo; fermo da un secondo."""
+    """Lo schermo alla fine, fermo da mezzo secondo."""
     righe, fermo, limite = None, time.monotonic(), time.monotonic() + 5
     while time.monotonic() < limite:
         adesso = b.valuta(LEGGI_RIGHE) or []
         if adesso != righe:
             righe, fermo = adesso, time.monotonic()
-        elif time.monotonic() - fermo > 1:
+        elif time.monotonic() - fermo > 0.5:
             break
         time.sleep(0.1)
     return righe
 
 
-def nella_pagina(pagina):
-    """Le schermate nella pagina, in Chromium senza finestra, e che cosa la
-    vista dice di non saper disegnare."""
+def nella_pagina(b, pagina):
+    """Le schermate nella pagina, in Chromium senza finestra (b), e che cosa
+    la vista dice di non saper disegnare."""
     schermate, non_disegnate = [], []
     guasti, pendenti = [], []
 
@@ -234,48 +250,47 @@ def nella_pagina(pagina):
             guasti.append((schermata, " ".join(guasta.split())))
         pendenti.append(b.valuta(PENDENTI) or [])
 
-    with chromium() as b:
-        b.nuova_scheda()
-        b.vai("file://" + pagina)
-        limite = time.monotonic() + 60
-        stabili, prima = 0, None
-        while time.monotonic() < limite:
-            time.sleep(0.1)
-            righe = b.valuta(LEGGI_RIGHE) or []
-            if b.valuta(FINE_IN_VISTA):
-                alla_fine = finale(b)
-                guarda(b, None)
-                return schermate, alla_fine, non_disegnate, guasti, pendenti
-            stabili = stabili + 1 if righe == prima else 0
-            prima = righe
-            if stabili >= 25 and not in_pausa_qui(righe) and \
-                    b.valuta("document.getElementById('lavora').hidden"):
-                # Ferma da 2,5 s, senza pausa e senza calcolare: legge dalla
-                # tastiera.
-                for tasto in ({"key": RISPOSTA, "code": "Digit" + RISPOSTA, "text": RISPOSTA,
-                               "windowsVirtualKeyCode": ord(RISPOSTA)}, TASTI_PAGINA[0]):
-                    b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
-                    b.invia("Input.dispatchKeyEvent",
-                            dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
-                    time.sleep(0.1)
-                stabili = 0
-                continue
-            if stabili >= 3 and in_pausa_qui(righe):
-                schermate.append(righe)
-                guarda(b, len(schermate))
-                for testo in b.valuta(NON_DISEGNATE) or []:
-                    non_disegnate.append((len(schermate), " ".join(testo.split())))
-                tasto = TASTI_PAGINA[len(schermate) % 2]
+    b.nuova_scheda()
+    b.vai("file://" + pagina)
+    limite = time.monotonic() + 60
+    stabili, prima = 0, None
+    while time.monotonic() < limite:
+        time.sleep(0.1)
+        righe = b.valuta(LEGGI_RIGHE) or []
+        if b.valuta(FINE_IN_VISTA):
+            alla_fine = finale(b)
+            guarda(b, None)
+            return schermate, alla_fine, non_disegnate, guasti, pendenti
+        stabili = stabili + 1 if righe == prima else 0
+        prima = righe
+        if stabili >= 25 and not in_pausa_qui(righe) and \
+                b.valuta("document.getElementById('lavora').hidden"):
+            # Ferma da 2,5 s, senza pausa e senza calcolare: legge dalla
+            # tastiera.
+            for tasto in ({"key": RISPOSTA, "code": "Digit" + RISPOSTA, "text": RISPOSTA,
+                           "windowsVirtualKeyCode": ord(RISPOSTA)}, TASTI_PAGINA[0]):
                 b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
                 b.invia("Input.dispatchKeyEvent",
                         dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
-                stabili, prima = 0, righe
-                # La schermata dopo, o la fine.
-                attesa = time.monotonic() + 10
-                while time.monotonic() < attesa and b.valuta(LEGGI_RIGHE) == righe \
-                        and not b.valuta(FINE_IN_VISTA):
-                    time.sleep(0.05)
-        return schermate, finale(b), non_disegnate, guasti, pendenti
+                time.sleep(0.1)
+            stabili = 0
+            continue
+        if stabili >= 3 and in_pausa_qui(righe):
+            schermate.append(righe)
+            guarda(b, len(schermate))
+            for testo in b.valuta(NON_DISEGNATE) or []:
+                non_disegnate.append((len(schermate), " ".join(testo.split())))
+            tasto = TASTI_PAGINA[len(schermate) % 2]
+            b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+            b.invia("Input.dispatchKeyEvent",
+                    dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+            stabili, prima = 0, righe
+            # La schermata dopo, o la fine.
+            attesa = time.monotonic() + 10
+            while time.monotonic() < attesa and b.valuta(LEGGI_RIGHE) == righe \
+                    and not b.valuta(FINE_IN_VISTA):
+                time.sleep(0.05)
+    return schermate, finale(b), non_disegnate, guasti, pendenti
 
 
 def pezzi(riga):
@@ -479,15 +494,23 @@ def main():
     chiave = hashlib.sha1(lezione.encode("utf-8")).hexdigest()[:8]
     nome_cartella = re.sub(r"[^A-Za-z0-9_-]", "-", os.path.splitext(os.path.basename(lezione))[0])
     cartella = os.path.join(PROGETTO, "build-verifica", f"{nome_cartella}-{chiave}")
-    avvisi_del_compilatore = compila(lezione, cartella)
-    with open(lezione, encoding="utf-8") as file:
-        sorgente = file.read()
+    # Chromium parte mentre la lezione si compila.
+    with chromium() as browser:
+        avvisi_del_compilatore = compila(lezione, cartella)
+        with open(lezione, encoding="utf-8") as file:
+            sorgente = file.read()
 
-    dici("Eseguo la lezione al terminale...")
-    schermate_t, finale_t, come = al_terminale(os.path.join(cartella, "terminale", "puntatori"))
-    dici("Eseguo la lezione nella pagina...")
-    schermate_p, finale_p, non_disegnate, guasti, pendenti = nella_pagina(
-        os.path.join(cartella, "pagina", "puntatori.html"))
+        # Al terminale e nella pagina insieme.
+        dici("Eseguo la lezione al terminale...")
+        dici("Eseguo la lezione nella pagina...")
+        al_t = {}
+        filo = threading.Thread(target=lambda: al_t.update(esito=al_terminale(
+            os.path.join(cartella, "terminale", "puntatori"))))
+        filo.start()
+        schermate_p, finale_p, non_disegnate, guasti, pendenti = nella_pagina(
+            browser, os.path.join(cartella, "pagina", "puntatori.html"))
+        filo.join()
+        schermate_t, finale_t, come = al_t["esito"]
 
     # Una lezione che si ferma con un errore: al terminale lo dice la shell
     # ("Errore di segmentazione"), nella pagina le righe che la pagina
