@@ -9,7 +9,8 @@
 # serve per compilarla da sola, con g++ *.cpp, su Linux e su Windows (ogni
 # file di una piattaforma sull'altra è vuoto).
 set(PUNTATORI_CONSOLE_NEI_PACCHETTI src/console.h src/console_piattaforma.h
-  src/console_comune.cpp src/console_posix.cpp src/console_windows.cpp src/tasto.h src/tasto.cpp
+  src/console_comune.cpp src/console_posix.cpp src/console_windows.cpp src/regole_tasti.h src/tasto.h
+  src/tasto.cpp
   src/sistema.cpp src/sistema_posix.cpp src/sistema_windows.cpp
   src/indirizzo.h src/uscita.h src/uscita.cpp)
 list(TRANSFORM PUNTATORI_CONSOLE_NEI_PACCHETTI PREPEND ${PROJECT_SOURCE_DIR}/)

@@ -4,14 +4,6 @@
 #ifndef PUNTATORI_CONSOLE_PIATTAFORMA_H
 #define PUNTATORI_CONSOLE_PIATTAFORMA_H
 
-// Quanto silenzio dopo un tasto chiude ciò che gli arriva dietro: una
-// raffica di caratteri (un incollato, un lettore di codici a barre, un
-// tasto macro, il "digita gli appunti" di un desktop remoto) arriva con
-// buchi fino a qualche decina di millisecondi, anche su una macchina
-// carica, ed è una pressione sola. Due tasti diversi premuti a 40 ms l'uno
-// dall'altro contano allora una volta: è il lato giusto su cui sbagliare.
-const int attesa_coda_ms = 40;
-
 // Chi può vedere lo schermo e premere un tasto.
 struct situazione_console {
     bool uscita_scritta;   // lo standard output si scrive ancora

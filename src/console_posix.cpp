@@ -269,7 +269,7 @@ class ingresso : public sorgente_byte {
         }
     }
 
-    long long adesso_ms() override
+    long long orologio_ms() override
     {
         struct timespec ora {};
         clock_gettime(CLOCK_MONOTONIC, &ora);
@@ -282,12 +282,12 @@ class ingresso : public sorgente_byte {
     // scadenza: quel che è arrivato intanto è in coda, ed è in tempo.
     int attendi(int millisecondi)
     {
-        const long long scadenza = adesso_ms() + millisecondi;
+        const long long scadenza = orologio_ms() + millisecondi;
         for (;;) {
             fd_set leggibili;
             FD_ZERO(&leggibili);
             FD_SET(STDIN_FILENO, &leggibili);
-            const long long resta = millisecondi < 0 ? 0 : std::max(0LL, scadenza - adesso_ms());
+            const long long resta = millisecondi < 0 ? 0 : std::max(0LL, scadenza - orologio_ms());
             struct timeval limite {};
             limite.tv_sec = static_cast<time_t>(resta / 1000);
             limite.tv_usec = static_cast<suseconds_t>((resta % 1000) * 1000);

@@ -8,6 +8,7 @@
 // sistema.
 #ifdef _WIN32
 
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@
 #include <windows.h>
 
 #include "console_piattaforma.h"
-#include "tasto.h"
+#include "regole_tasti.h"
 
 namespace {
 
@@ -246,8 +247,8 @@ std::string identita(const INPUT_RECORD &evento)
     return std::to_string(tasto.wVirtualKeyCode) + ':' + std::to_string(tasto.uChar.UnicodeChar);
 }
 
-// Millisecondi da un orologio che va solo avanti.
-long long adesso_ms()
+// L'orologio dei tasti (regole_tasti.h).
+long long orologio_ms()
 {
     static LARGE_INTEGER frequenza = [] {
         LARGE_INTEGER f;
@@ -271,7 +272,7 @@ class coda_eventi {
     {
         if (letti_ == quanti_) {
             const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
-            const long long resta = scadenza < 0 ? 0 : scadenza - adesso_ms();
+            const long long resta = scadenza < 0 ? 0 : scadenza - orologio_ms();
             const DWORD attesa = scadenza < 0 ? INFINITE
                                  : resta > 0  ? static_cast<DWORD>(resta)
                                               : 0;
@@ -280,7 +281,7 @@ class coda_eventi {
             letti_ = quanti_ = 0;
             if (!ReadConsoleInputW(ingresso, eventi_, capienza, &quanti_) || quanti_ == 0)
                 return false;
-            arrivo_ = adesso_ms();
+            arrivo_ = orologio_ms();
         }
         evento = eventi_[letti_++];
         return true;
@@ -301,6 +302,38 @@ class coda_eventi {
 // Per tutta la lezione: le ripetizioni si riconoscono da una pausa all'altra.
 coda_eventi coda;
 regola_ripetizioni ripetizioni;
+// La raffica dell'ultimo tasto contato, che si butta alla pausa dopo: da
+// quando arriva il suo ultimo tasto, e quando la pausa è tornata.
+bool coda_aperta = false;
+long long ultimo_della_raffica = 0;
+long long tornato = 0;
+
+// Quel che arriva insieme al tasto di prima è suo: un incollato, i tasti
+// premuti mentre la schermata si scriveva. I tasti di una persona arrivano
+// dopo. Solo tasti e testo allungano la raffica: mouse, fuoco, finestra e
+// menu si leggono e si buttano. Il tempo che la lezione ha passato a
+// scrivere la schermata non conta nel buco.
+void coda_del_tasto_prima()
+{
+    if (!coda_aperta)
+        return;
+    coda_aperta = false;
+    // Quel che è arrivato mentre la lezione scriveva la schermata è già in
+    // coda: se è tornata presto, è della raffica.
+    const long long adesso = orologio_ms();
+    long long scadenza = ultimo_della_raffica + attesa_coda_ms;
+    if (adesso - tornato <= via_per_una_schermata_ms)
+        scadenza = std::max(scadenza, adesso);
+    INPUT_RECORD evento;
+    while (coda.prossimo(evento, scadenza)) {
+        if (evento.EventType == KEY_EVENT) {
+            ultimo_della_raffica = coda.arrivo();
+            scadenza = ultimo_della_raffica + attesa_coda_ms;
+        }
+        if (classifica(evento) != genere::niente)
+            ripetizioni.segue(identita(evento), coda.arrivo());
+    }
+}
 
 } // namespace
 
@@ -337,7 +370,7 @@ void prima_pausa()
     // Quel che è ancora per strada (una console che legge un terminale lo
     // consegna quando si legge): nessuno risponde a una schermata in meno
     // di così.
-    const long long fino_a = adesso_ms() + attesa_prima_schermata_ms;
+    const long long fino_a = orologio_ms() + attesa_prima_schermata_ms;
     INPUT_RECORD evento;
     while (coda.prossimo(evento, fino_a))
         classifica(evento);
@@ -348,7 +381,7 @@ void prima_pausa()
     invio.EventType = KEY_EVENT;
     invio.Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
     invio.Event.KeyEvent.uChar.UnicodeChar = L'\r';
-    ripetizioni.partita_con(identita(invio), adesso_ms());
+    ripetizioni.partita_con(identita(invio), orologio_ms());
 }
 
 } // namespace
@@ -360,6 +393,7 @@ void attendi_tasto(void (*invito)())
     if (prima)
         prima_pausa();
     prima = false;
+    coda_del_tasto_prima();
     INPUT_RECORD evento;
     for (;;) {
         // Finché può arrivare una copia del tasto di prima si aspetta con la
@@ -382,44 +416,38 @@ void attendi_tasto(void (*invito)())
         else if (g == genere::tasto && ripetizioni.conta(identita(evento), coda.arrivo()))
             break;
     }
-    // Quel che arriva insieme al tasto è suo: un incollato, i tasti premuti
-    // mentre la schermata si scriveva. I tasti di una persona arrivano dopo.
-    // Solo tasti e testo allungano il tasto: mouse, fuoco, finestra e menu si
-    // leggono e si buttano.
-    long long ultimo = coda.arrivo();
-    while (coda.prossimo(evento, ultimo + attesa_coda_ms)) {
-        if (evento.EventType == KEY_EVENT)
-            ultimo = coda.arrivo();
-        if (classifica(evento) != genere::niente)
-            ripetizioni.segue(identita(evento), coda.arrivo());
-    }
+    // La schermata dopo si scrive subito; la raffica del tasto si guarda
+    // alla pausa dopo.
+    coda_aperta = true;
+    ultimo_della_raffica = coda.arrivo();
+    tornato = orologio_ms();
 }
 
 // Quel che resta nella coda della console andrebbe a cmd.exe come comandi,
-// anche quel che arriva ancora: il tasto dell'ultima pausa tenuto giù, un
-// lettore di codici a barre, un tasto macro. Si butta fino alla quiete, poi
-// la coda si svuota. Qui la console dice se il tasto è ancora giù: se sì,
-// si aspetta il suo rilascio (o le sue ripetizioni), qualunque sia il
-// ritardo della ripetizione, entro il massimo; se è già stato lasciato, le
-// sue ripetizioni non arriveranno.
+// anche quel che arriva ancora: il tasto dell'ultima pausa tenuto giù (una
+// console su un terminale lo manda come pressioni e rilasci, e nessun tasto
+// resta giù), un lettore di codici a barre, un tasto macro. Si butta fino
+// alla quiete, dall'ultimo tasto arrivato davvero, poi la coda si svuota.
 void scarta_ingresso()
 {
-    const long long adesso = adesso_ms();
-    const bool ancora_giu = tasti_giu.any();
+    const long long adesso = orologio_ms();
+    const long long ultimo = coda_aperta ? ultimo_della_raffica : coda.arrivo();
+    coda_aperta = false;
     scarta_fino_alla_quiete(
-        adesso, ancora_giu ? coda.arrivo() : adesso - attesa_prima_ripetizione_ms,
-        [](long long scadenza, bool &copia, long long &arrivo) {
+        adesso, ultimo, [](long long scadenza, letto_alla_fine &letto, long long &arrivo) {
             INPUT_RECORD evento;
             if (!coda.prossimo(evento, scadenza))
                 return false;
-            // Rilasci, mouse, fuoco e finestra non sono qualcuno che scrive.
+            // Rilasci, mouse, fuoco e finestra non sono
+            // qualcuno che scrive, né una copia.
             const genere g = classifica(evento);
-            copia = g == genere::niente || g == genere::ripetizione ||
-                    ripetizioni.copia(identita(evento));
+            letto = g == genere::niente ? letto_alla_fine::niente
+                    : g == genere::ripetizione || ripetizioni.copia(identita(evento))
+                        ? letto_alla_fine::copia
+                        : letto_alla_fine::scritto;
             arrivo = coda.arrivo();
             return true;
-        },
-        ancora_giu);
+        });
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
 }
 

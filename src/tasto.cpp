@@ -62,13 +62,13 @@ bool lettore_tasti::prossimo_entro(unsigned char &byte, long long scadenza)
     } else {
         int attesa = -1;
         if (scadenza >= 0) {
-            const long long resta = scadenza - sorgente_.adesso_ms();
+            const long long resta = scadenza - sorgente_.orologio_ms();
             attesa = resta <= 0 ? 0 : static_cast<int>(resta);
         }
         if (!sorgente_.leggi(byte, attesa))
             return false;
         penultimo_arrivo_ = ultimo_arrivo_;
-        ultimo_arrivo_ = sorgente_.adesso_ms();
+        ultimo_arrivo_ = sorgente_.orologio_ms();
     }
     tasto_ += static_cast<char>(byte);
     return true;
@@ -229,8 +229,38 @@ bool lettore_tasti::tasto_entro(long long scadenza)
     return true;
 }
 
+// Quel che arriva subito dietro all'ultimo tasto tornato (un incollato
+// senza ESC [ 200 ~, una raffica) è suo: non deve far correre le schermate
+// né finire alla shell dopo la lezione. Lo si butta qui, a schermata già
+// scritta. Quel che è arrivato mentre la lezione la scriveva è già in coda,
+// senza un momento d'arrivo: se la lezione è tornata presto, è della raffica.
+void lettore_tasti::coda_del_tasto_prima()
+{
+    if (!coda_aperta_)
+        return;
+    coda_aperta_ = false;
+    const long long adesso = sorgente_.orologio_ms();
+    long long scadenza = ultimo_arrivo_ + attesa_coda_ms;
+    // Un byte già letto e rimesso da parte ha il suo momento d'arrivo.
+    if (adesso - tornato_ <= via_per_una_schermata_ms && !sospeso_)
+        scadenza = std::max(scadenza, adesso);
+    unsigned char byte;
+    for (;;) {
+        tasto_.clear();
+        scaduto_ = false;
+        if (!prossimo_entro(byte, scadenza))
+            break;
+        resto_del_tasto(byte);
+        scadenza = ultimo_arrivo_ + attesa_coda_ms;
+        ripetizioni_.segue(tasto_, ultimo_arrivo_);
+        if (scaduto_)
+            break;
+    }
+}
+
 bool lettore_tasti::leggi_tasto()
 {
+    coda_del_tasto_prima();
     for (;;) {
         // Un tasto tenuto giù: il terminale ripete gli stessi byte, senza
         // dire che il tasto è ancora giù. Finché può arrivare una copia si
@@ -246,18 +276,10 @@ bool lettore_tasti::leggi_tasto()
         }
         if (!ripetizioni_.conta(tasto_, ultimo_arrivo_))
             continue;
-
-        // Quel che arriva subito dietro (un incollato senza ESC [ 200 ~, una
-        // raffica) è dello stesso tasto: non deve far correre le schermate né
-        // finire alla shell dopo la lezione.
-        unsigned char byte;
-        while (!scaduto_) {
-            const std::size_t inizio = tasto_.size();
-            if (!prossimo(byte, attesa_coda_ms))
-                break;
-            resto_del_tasto(byte);
-            ripetizioni_.segue(tasto_.substr(inizio), ultimo_arrivo_);
-        }
+        // Il tasto conta: la schermata dopo si scrive subito, e la sua
+        // raffica si guarda alla lettura dopo.
+        coda_aperta_ = !scaduto_;
+        tornato_ = sorgente_.orologio_ms();
         return true;
     }
 }
@@ -265,7 +287,7 @@ bool lettore_tasti::leggi_tasto()
 void lettore_tasti::prima_pausa(const std::string &tasto_di_avvio)
 {
     // Solo quel che è già arrivato: il terminale lo ha già in coda.
-    const long long adesso = sorgente_.adesso_ms();
+    const long long adesso = sorgente_.orologio_ms();
     std::string ultimo = tasto_di_avvio;
     while (tasto_entro(adesso))
         ultimo = tasto_;
@@ -274,15 +296,17 @@ void lettore_tasti::prima_pausa(const std::string &tasto_di_avvio)
 
 void lettore_tasti::scarta_alla_fine()
 {
-    const long long adesso = sorgente_.adesso_ms();
+    const long long adesso = sorgente_.orologio_ms();
     // Il massimo vale anche dentro un tasto: un incollato che non si chiude
     // non trattiene la fine.
-    fine_lettura_ = adesso + attesa_battitura_massima_ms;
+    fine_lettura_ = adesso + attesa_fine_massima_ms;
+    coda_aperta_ = false;
     scarta_fino_alla_quiete(adesso, ultimo_arrivo_,
-                            [this](long long scadenza, bool &copia, long long &arrivo) {
+                            [this](long long scadenza, letto_alla_fine &letto, long long &arrivo) {
                                 if (!tasto_entro(scadenza))
                                     return false;
-                                copia = ripetizioni_.copia(tasto_);
+                                letto = ripetizioni_.copia(tasto_) ? letto_alla_fine::copia
+                                                                   : letto_alla_fine::scritto;
                                 arrivo = ultimo_arrivo_;
                                 return true;
                             });

@@ -151,7 +151,7 @@ archivio, cartella, versione = sys.argv[1:4]
 with zipfile.ZipFile(archivio) as z:
     nomi = sorted(z.namelist())
     sorgente = ["main.cpp", "console.h", "console_piattaforma.h", "console_comune.cpp",
-                "console_posix.cpp", "console_windows.cpp", "tasto.h", "tasto.cpp",
+                "console_posix.cpp", "console_windows.cpp", "regole_tasti.h", "tasto.h", "tasto.cpp",
                 "sistema.cpp", "sistema_posix.cpp", "sistema_windows.cpp",
                 "indirizzo.h", "uscita.h", "uscita.cpp"]
     sorgente = ["sorgente/" + nome for nome in sorgente]

@@ -21,7 +21,7 @@ namespace {
 // I silenzi tra un byte e l'altro: intorno a ogni soglia della grammatica.
 const long long silenzi[] = {0,
                              0,
-                             0,
+                             attesa_fila_ms - 1,
                              1,
                              attesa_coda_ms - 1,
                              attesa_coda_ms + 1,
@@ -31,7 +31,7 @@ const long long silenzi[] = {0,
                              attesa_seguito_ms - 1,
                              attesa_seguito_ms,
                              attesa_seguito_ms + 1,
-                             400,
+                             attesa_fila_ms + 1,
                              attesa_incollato_ms - 1,
                              attesa_incollato_ms + 1,
                              3000};
@@ -114,11 +114,12 @@ void byte_qualunque(const std::uint8_t *dati, std::size_t quanti, bool utf8)
         testo += static_cast<char>(dati[i + 1]);
     }
     // Oltre il limite nessun byte si unisce al tasto prima, e nessuna copia
-    // è più una ripetizione (la finestra più lunga è quella del ritmo).
+    // è più una ripetizione né conta nella fila delle copie (la più lunga è
+    // l'attesa della prima ripetizione).
     const long long limite =
         testo.find("\x1b[200~") == std::string::npos
-            ? std::max<long long>(attesa_seguito_ms, finestra_ripetizione(true, ritmo_massimo_ms))
-            : attesa_incollato_ms;
+            ? std::max<long long>(attesa_seguito_ms, attesa_prima_ripetizione_ms)
+            : std::max<long long>(attesa_incollato_ms, attesa_prima_ripetizione_ms);
     int nei_pezzi = 0;
     std::vector<byte_a_tempo> pezzo;
     for (const auto &b : ingresso) {
@@ -147,9 +148,8 @@ void tasti_ben_formati(const std::uint8_t *dati, std::size_t quanti, bool utf8)
             continue;
         // Lo stesso tasto di nuovo: oltre ogni finestra delle ripetizioni,
         // o sarebbe una ripetizione lenta.
-        const long long dopo = (tasto == precedente ? finestra_ripetizione(true, ritmo_massimo_ms)
-                                                    : attesa_seguito_ms) +
-                               1 + (dati[i] >> 5) * 300;
+        const long long dopo =
+            (tasto == precedente ? attesa_fila_ms : attesa_seguito_ms) + 1 + (dati[i] >> 5) * 300;
         precedente = tasto;
         for (std::size_t j = 0; j < tasto.size(); ++j)
             ingresso.push_back({j == 0 ? dopo : 0, static_cast<unsigned char>(tasto[j])});

@@ -110,12 +110,12 @@ std::vector<a_tempo> tenuto(WORD codice, DWORD primo_ritardo, int ripetizioni)
 // Un tasto tenuto giù visto da un terminale (la console di Wine, una console
 // remota): pressione e rilascio ripetuti, 33 ms l'una dall'altra.
 std::vector<a_tempo> tenuto_a_coppie(WORD codice, wchar_t carattere, DWORD primo_ritardo,
-                                     int ripetizioni)
+                                     int ripetizioni, DWORD periodo = 33)
 {
     std::vector<a_tempo> eventi;
     premi(eventi, 0, codice, carattere);
     for (int i = 0; i < ripetizioni; ++i)
-        premi(eventi, i == 0 ? primo_ritardo : 33, codice, carattere);
+        premi(eventi, i == 0 ? primo_ritardo : periodo, codice, carattere);
     return eventi;
 }
 
@@ -202,6 +202,10 @@ int main()
         {"tenuto dalla fine di una pausa dentro la dopo", tenuto('A', 500, 15), 1},
         {"tenuto, come pressioni e rilasci ripetuti", tenuto_a_coppie('A', L'a', 400, 20), 2},
         {"Invio tenuto, come pressioni e rilasci", tenuto_a_coppie(VK_RETURN, L'\r', 300, 10), 2},
+        // La ripetizione più lenta: si riconosce dal ritmo, non dal ritardo.
+        {"tenuto lento a coppie: ritardo 1000, periodo 500",
+         tenuto_a_coppie('A', L'a', 1000, 6, 500), 2},
+        {"la stessa lettera due volte a 150 ms", tenuto_a_coppie('A', L'a', 150, 1), 2},
         {"il mouse tra due tasti non allunga il primo", mouse_tra_due_tasti(), 2},
         {"un incollato di 2000 caratteri, poi un tasto", incollato_lungo(2000), 2},
         {"il mouse che si muove non inghiotte la stessa lettera premuta di nuovo",

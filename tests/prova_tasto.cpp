@@ -16,6 +16,8 @@ const int spezzato = attesa_seguito_ms / 2;           // un tasto spezzato da ss
 const int oltre_il_limite = attesa_seguito_ms + 8;    // sempre un tasto nuovo
 const int persona = attesa_ripetizione_ms + 40;       // due tasti di una persona
 const int stallo_incollato = attesa_incollato_ms / 4; // un incollato che si ferma
+// Dopo la raffica ma prima del limite di un tasto spezzato.
+const int dopo_la_raffica = (attesa_coda_ms + attesa_seguito_ms) / 2;
 
 int conta_tasti(sorgente_finta &sorgente, bool utf8 = true)
 {
@@ -89,8 +91,8 @@ TEST(Tasto, OgniSequenzaEUnTastoEUnaPersonaNePremeUnoAllaVolta)
         {"F1 della console Linux, due volte", {{0, "\x1b[[A"}, {persona, "\x1b[[B"}}, 2},
         {"Shift+F1 e Ctrl+F1 di Konsole", {{0, "\x1bO2P"}, {persona, "\x1bO5P"}}, 2},
         {"F1 e F2 delle tastiere SCO", {{0, "\x1b[M"}, {persona, "\x1b[N"}}, 2},
-        {"Shift+Inizio di rxvt, poi x", {{0, "\x1b[7$"}, {spezzato, "x"}}, 2},
-        {"Shift+Canc di rxvt, poi x", {{0, "\x1b[3$"}, {spezzato, "x"}}, 2},
+        {"Shift+Inizio di rxvt, poi x", {{0, "\x1b[7$"}, {dopo_la_raffica, "x"}}, 2},
+        {"Shift+Canc di rxvt, poi x", {{0, "\x1b[3$"}, {dopo_la_raffica, "x"}}, 2},
         {"Ctrl+Inizio e Ctrl+Shift+Inizio di rxvt", {{0, "\x1b[7^"}, {persona, "\x1b[7@"}}, 2},
         {"Ctrl+a in kitty (CSI u), poi x", {{0, "\x1b[97;5u"}, {persona, "x"}}, 2},
         {"Ctrl+a con modifyOtherKeys, poi x", {{0, "\x1b[27;5;97~"}, {persona, "x"}}, 2},
@@ -147,13 +149,13 @@ TEST(Tasto, UnByteOltreIlLimiteEUnTastoNuovo)
 TEST(Tasto, UnByteCheNonContinuaUnaLetteraEIlTastoDopo)
 {
     verifica({
-        {"E8 (è in Latin-1), poi x", {{0, "\xe8"}, {spezzato, "x"}}, 2},
-        {"E1, poi x", {{0, "\xe1"}, {spezzato, "x"}}, 2},
-        {"F2, poi x", {{0, "\xf2"}, {spezzato, "x"}}, 2},
-        {"E0, poi x", {{0, "\xe0"}, {spezzato, "x"}}, 2},
-        {"C0 è un tasto intero, poi x", {{0, "\xc0"}, {spezzato, "x"}}, 2},
-        {"C1 è un tasto intero, poi x", {{0, "\xc1"}, {spezzato, "x"}}, 2},
-        {"FF è un tasto intero, poi x", {{0, "\xff"}, {spezzato, "x"}}, 2},
+        {"E8 (è in Latin-1), poi x", {{0, "\xe8"}, {dopo_la_raffica, "x"}}, 2},
+        {"E1, poi x", {{0, "\xe1"}, {dopo_la_raffica, "x"}}, 2},
+        {"F2, poi x", {{0, "\xf2"}, {dopo_la_raffica, "x"}}, 2},
+        {"E0, poi x", {{0, "\xe0"}, {dopo_la_raffica, "x"}}, 2},
+        {"C0 è un tasto intero, poi x", {{0, "\xc0"}, {dopo_la_raffica, "x"}}, 2},
+        {"C1 è un tasto intero, poi x", {{0, "\xc1"}, {dopo_la_raffica, "x"}}, 2},
+        {"FF è un tasto intero, poi x", {{0, "\xff"}, {dopo_la_raffica, "x"}}, 2},
         {"E8 poi E0, due lettere Latin-1", {{0, "\xe8"}, {persona, "\xe0"}}, 2},
         {"Alt+x in Latin-1 (F8), poi Alt+y (F9)", {{0, "\xf8"}, {persona, "\xf9"}}, 2},
     });
@@ -203,6 +205,39 @@ TEST(Tasto, UnTastoTenutoGiuNonFaCorrereLaLezione)
     });
 }
 
+// Le ripetizioni si riconoscono dal loro ritmo, non dal ritardo della
+// prima: con ogni ritardo e ogni periodo che Windows e X lasciano scegliere,
+// un tasto tenuto giù 4 s fa due schermate; due pressioni, a qualunque
+// distanza, due.
+TEST(Tasto, LeRipetizioniSiRiconosconoDalRitmo)
+{
+    struct ritmo {
+        int ritardo_ms, periodo_ms;
+    };
+    const std::vector<ritmo> ritmi = {{250, 500},  {1000, 500}, {250, 400}, {1000, 333},
+                                      {1000, 200}, {750, 150},  {250, 33},  {500, 100}};
+    for (const auto &r : ritmi) {
+        const int ripetizioni = (4000 - r.ritardo_ms) / r.periodo_ms + 1;
+        EXPECT_EQ(conta_tasti(tenuto("x", ripetizioni, r.periodo_ms, r.ritardo_ms)), 2)
+            << "x tenuta 4 s, ritardo " << r.ritardo_ms << " ms, periodo " << r.periodo_ms;
+    }
+    // Le ripetizioni a grappoli di 3-5 ogni 100-300 ms (un collegamento che
+    // va e viene).
+    std::vector<pezzo> grappoli = {{0, "\r"}, {500, "\r"}};
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 3 + i % 3; ++j)
+            grappoli.push_back({j == 0 ? 100 + (i % 3) * 100 : 0, "\r"});
+    verifica({
+        {"Invio tenuto, le ripetizioni a grappoli", grappoli, 2},
+        {"x premuta due volte a 150 ms", {{0, "x"}, {150, "x"}}, 2},
+        {"x premuta due volte a 400 ms", {{0, "x"}, {400, "x"}}, 2},
+        {"x premuta due volte a 900 ms", {{0, "x"}, {900, "x"}}, 2},
+        // Tre pressioni allo stesso ritmo, più svelte della fila: due.
+        {"x premuta tre volte a 400 ms", {{0, "x"}, {400, "x"}, {400, "x"}}, 2},
+        {"x premuta tre volte a 700 ms", {{0, "x"}, {700, "x"}, {700, "x"}}, 3},
+    });
+}
+
 // Una raffica di caratteri (un lettore di codici a barre, un tasto macro,
 // il "digita gli appunti" di un desktop remoto) è una pressione sola,
 // qualunque siano i caratteri, se tra l'uno e l'altro passano al più
@@ -225,7 +260,16 @@ TEST(Tasto, UnaRafficaDiCaratteriEUnaPressione)
         {"40 caratteri a 40 ms", raffica(attesa_coda_ms), 1},
         {"40 caratteri a 40 ms, poi x", poi_x, 2},
         {"x poi y a 40 ms: una pressione", {{0, "x"}, {attesa_coda_ms, "y"}}, 1},
-        {"x poi y a 60 ms: due", {{0, "x"}, {attesa_coda_ms + 20, "y"}}, 2},
+        {"x poi y a 100 ms: due", {{0, "x"}, {attesa_coda_ms + 30, "y"}}, 2},
+        // A 40 ms a carattere, con i buchi di una macchina carica.
+        {"40 caratteri a 40 ms con buchi fino a 65 ms",
+         [] {
+             std::vector<pezzo> pezzi;
+             for (int i = 0; i < 40; ++i)
+                 pezzi.push_back({i == 0 ? 0 : 30 + (i * 7) % 36, std::string(1, 'a' + i % 26)});
+             return pezzi;
+         }(),
+         1},
     });
 }
 
@@ -287,7 +331,8 @@ TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
     std::vector<pezzo> codice = {{0, "9"}};
     for (char cifra : std::string("0123456780\r"))
         codice.push_back({15, std::string(1, cifra)});
-    std::vector<pezzo> a_lungo = tenuto("\r", 300);
+    // Oltre il massimo: 40 s.
+    std::vector<pezzo> a_lungo = tenuto("\r", 1200);
     a_lungo.push_back({persona, "dopo"});
     const int copie = 30 * 33 - 33;
     struct caso_fine {
@@ -297,39 +342,47 @@ TEST(Tasto, AFineLezioneNullaRestaPerLaShell)
         long long fine;   // quando finisce, dalla pressione dell'ultimo tasto
     };
     const std::vector<caso_fine> casi = {
-        // Dall'ultimo carattere della raffica, che è l'ultimo tasto.
-        {"codice a barre", codice, true, 11 * 15 + attesa_prima_ripetizione_ms},
+        // Dopo il primo carattere, il resto della raffica è chi scrive: fino
+        // al silenzio dopo l'ultimo.
+        {"codice a barre", codice, true, 11 * 15 + attesa_battitura_ms},
+        {"codice a barre a 30 ms con un buco di 45 ms",
+         {{0, "9"}, {30, "0"}, {30, "1"}, {45, "2"}, {30, "3"}, {30, "\r"}},
+         true,
+         165 + attesa_battitura_ms},
         {"Invio premuto e lasciato", {{0, "\r"}}, true, attesa_prima_ripetizione_ms},
+        // Dall'ultima copia, quanto può tardare la prossima.
         {"Invio tenuto, prima ripetizione a 660 ms", tenuto("\r", 30, 33, 660), true,
-         660 + copie + attesa_fila_ms},
+         660 + copie + attesa_prima_ripetizione_ms},
         {"Invio tenuto, prima ripetizione a 800 ms", tenuto("\r", 30, 33, 800), true,
-         800 + copie + attesa_fila_ms},
+         800 + copie + attesa_prima_ripetizione_ms},
         {"Invio tenuto, prima ripetizione a 1000 ms", tenuto("\r", 30, 33, 1000), true,
-         1000 + copie + attesa_fila_ms},
+         1000 + copie + attesa_prima_ripetizione_ms},
         {"Invio tenuto, prima ripetizione a 1000 ms e 150 di ritardo", tenuto("\r", 30, 33, 1150),
-         true, 1150 + copie + attesa_fila_ms},
+         true, 1150 + copie + attesa_prima_ripetizione_ms},
         {"Invio tenuto, 2 ripetizioni al secondo", tenuto("\r", 4, 500, 500), true,
-         2000 + 500 + 500 / 3},
+         2000 + attesa_prima_ripetizione_ms},
+        {"Invio tenuto 3 s, ritardo 1000 e periodo 500", tenuto("\r", 5, 500, 1000), true,
+         3000 + attesa_prima_ripetizione_ms},
         {"Invio e poi x", {{0, "\r"}, {persona, "x"}}, true, persona + attesa_battitura_ms},
         {"Invio, poi un comando scritto a 150 ms a lettera",
          {{0, "\r"}, {300, "l"}, {150, "s"}, {150, " "}, {150, "-"}, {150, "l"}, {150, "\r"}},
          true,
          300 + 5 * 150 + attesa_battitura_ms},
-        {"Invio tenuto per dieci secondi: mai oltre il massimo", a_lungo, false,
+        {"Invio tenuto per quaranta secondi: mai oltre il massimo", a_lungo, false,
          attesa_fine_massima_ms},
     };
     for (const auto &c : casi) {
         sorgente_finta sorgente(c.ingresso);
         lettore_tasti lettore(sorgente);
         ASSERT_TRUE(lettore.leggi_tasto()) << c.nome;
-        const long long inizio = sorgente.adesso_ms();
+        const long long inizio = sorgente.orologio_ms();
         lettore.scarta_alla_fine();
         EXPECT_EQ(sorgente.letti() == sorgente.quanti(), c.letto_tutto) << c.nome;
-        EXPECT_LE(sorgente.adesso_ms() - inizio, attesa_battitura_massima_ms) << c.nome;
+        EXPECT_LE(sorgente.orologio_ms() - inizio, attesa_fine_massima_ms) << c.nome;
         // La fine è quella attesa, da quando è arrivato l'ultimo tasto (o il
         // massimo, da quando la fine comincia).
         const long long da = c.letto_tutto ? 0 : inizio;
-        EXPECT_NEAR(sorgente.adesso_ms() - da, c.fine, 2) << c.nome;
+        EXPECT_NEAR(sorgente.orologio_ms() - da, c.fine, 2) << c.nome;
     }
 }
 

@@ -242,7 +242,13 @@ TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
         const char *nome;
         int ripetizioni;
         int ferma_ogni_ms; // 0: la lezione gira sempre
-    } casi[] = {{"a macchina libera", 20, 0}, {"con la lezione ferma 100 ms ogni 165", 60, 165}};
+        int ritardo_ms, periodo_ms;
+    } casi[] = {{"a macchina libera", 20, 0, 400, 33},
+                {"con la lezione ferma 100 ms ogni 165", 60, 165, 400, 33},
+                // 4 s, con la ripetizione più lenta: la seconda copia conta,
+                // le altre si riconoscono dal ritmo.
+                {"ripetizione lenta, ritardo 1000 e periodo 500", 7, 0, 1000, 500},
+                {"ripetizione lenta, ritardo 250 e periodo 400", 10, 0, 250, 400}};
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         terminale t;
@@ -250,7 +256,7 @@ TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
         enum class cosa { tasto, ferma, riprendi };
         std::vector<std::pair<long long, cosa>> eventi = {{0, cosa::tasto}};
         for (int i = 0; i < caso.ripetizioni; ++i)
-            eventi.push_back({400 + 33 * i, cosa::tasto});
+            eventi.push_back({caso.ritardo_ms + caso.periodo_ms * i, cosa::tasto});
         const long long fine = eventi.back().first;
         for (long long quando = 20; caso.ferma_ogni_ms > 0 && quando < fine;
              quando += caso.ferma_ogni_ms) {
@@ -321,6 +327,23 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
                  pezzi.push_back({i == 0 ? 400 : 33, "\r"});
              return pezzi;
          }()},
+        {"Invio tenuto 3 s alla ripetizione più lenta: ritardo 1000, periodo 500",
+         [] {
+             std::vector<pezzo> pezzi = {{0, "\r"}};
+             for (int i = 0; i < 5; ++i)
+                 pezzi.push_back({i == 0 ? 1000 : 500, "\r"});
+             return pezzi;
+         }()},
+        {"Invio tenuto, le ripetizioni a grappoli di 3-5 ogni 100-300 ms",
+         [] {
+             std::vector<pezzo> pezzi = {{0, "\r"}, {500, "\r"}};
+             for (int i = 0; i < 12; ++i)
+                 for (int j = 0; j < 3 + i % 3; ++j)
+                     pezzi.push_back({j == 0 ? 100 + (i % 3) * 100 : 0, "\r"});
+             return pezzi;
+         }()},
+        {"Invio, poi un comando scritto 300 ms dopo",
+         {{0, "\r"}, {300, "e"}, {60, "c"}, {60, "h"}, {60, "o"}, {60, "\r"}}},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -60,7 +60,7 @@ class sorgente_finta : public sorgente_byte {
         return true;
     }
 
-    long long adesso_ms() override
+    long long orologio_ms() override
     {
         return adesso_;
     }

@@ -266,7 +266,12 @@ bool terminale::leggi_finche(int millisecondi, const std::function<bool()> &bast
 
 bool terminale::attendi(const std::string &testo, int volte)
 {
-    return leggi_finche(pazienza_ms, [&] { return conta(testo) >= volte; });
+    const bool visto = leggi_finche(pazienza_ms, [&] { return conta(testo) >= volte; });
+    if (visto) {
+        vista_ = std::chrono::steady_clock::now();
+        da_rispondere_ = true;
+    }
+    return visto;
 }
 
 bool terminale::tace(int millisecondi)
@@ -277,6 +282,15 @@ bool terminale::tace(int millisecondi)
 
 void terminale::premi(const std::string &tasti)
 {
+    if (da_rispondere_) {
+        da_rispondere_ = false;
+        const auto pronto = vista_ + std::chrono::milliseconds(reazione_ms);
+        while (std::chrono::steady_clock::now() < pronto)
+            leggi(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       pronto - std::chrono::steady_clock::now())
+                                       .count()) +
+                  1);
+    }
     scrivi_tutto(padrone_, tasti.data(), tasti.size());
 }
 

@@ -4,6 +4,7 @@
 #ifndef PROVE_TERMINALE_H
 #define PROVE_TERMINALE_H
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class terminale {
     // Aspetta (al più 10 s) che quanto scritto dal programma contenga il
     // testo almeno quelle volte.
     bool attendi(const std::string &testo, int volte = 1);
+    // Come una persona: un tasto dopo una schermata arriva almeno
+    // reazione_ms dopo che la si è vista (nessuno risponde prima); i tasti
+    // che seguono arrivano quando li si manda.
     // Vero se il programma non scrive nulla per quei millisecondi.
     bool tace(int millisecondi);
     int conta(const std::string &testo) const;
@@ -101,7 +105,12 @@ class terminale {
     int rimasti_ = -1;
     struct termios iniziali_ {};
     std::string letto_;
+    // Quando attendi ha visto la schermata, se nessun tasto è venuto dopo.
+    std::chrono::steady_clock::time_point vista_{};
+    bool da_rispondere_ = false;
 };
+
+const int reazione_ms = 150;
 
 // Le impostazioni che contano per chi usa il terminale sono le stesse?
 bool stesse_impostazioni(const struct termios &a, const struct termios &b);

@@ -317,7 +317,7 @@ class prova_pagina:
 
         # Ricomincia: di nuovo la prima schermata. Poi una lettera, due tasti
         # diversi in anticipo, a 150 ms l'uno dall'altro (valgono due
-        # schermate: più vicini di 40 ms sarebbero una raffica), un tocco.
+        # schermate: più vicini di 70 ms sarebbero una raffica), un tocco.
         self.b.valuta("document.getElementById('ricomincia').click()")
         if not self.attendi_schermata(1):
             return

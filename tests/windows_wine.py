@@ -281,11 +281,20 @@ class prova:
 
     def codici(self):
         """All'ultima pausa un lettore di codici a barre scrive un comando, un
-        carattere ogni 15 o 30 ms: il primo chiude la lezione, e cmd non
-        deve eseguire il resto."""
+        carattere ogni 15 o 30 ms (con un buco di 45 ms); o Invio tenuto
+        2,5 s (la console di Wine lo riceve come pressioni e rilasci), poi un
+        comando scritto 300 ms dopo: il primo carattere chiude la lezione, e
+        cmd non deve eseguire nulla."""
         prova_file = os.path.join(self.ambiente["WINEPREFIX"], "drive_c", "x.txt")
         avvio = "Z:" + self.programma.replace("/", "\\")
-        for passo in (0.015, 0.030):
+        comando = b"echo HACKED> C:\\x.txt\r"
+        lettore_15 = [(0.015, bytes([c])) for c in comando]
+        lettore_30 = [(0.045 if i == 8 else 0.030, bytes([c])) for i, c in enumerate(comando)]
+        tenuto = [(0, b"\r"), (0.5, b"\r")] + [(0.033, b"\r")] * 60 + \
+            [(0.3 if i == 0 else 0.06, bytes([c])) for i, c in enumerate(comando)]
+        for nome, pezzi in (("un lettore a 15 ms", lettore_15),
+                            ("un lettore a 30 ms con un buco di 45 ms", lettore_30),
+                            ("Invio tenuto, poi un comando 300 ms dopo", tenuto)):
             if os.path.exists(prova_file):
                 os.remove(prova_file)
             with console_wine("cmd", self.ambiente, programma_in_cmd=avvio) as c:
@@ -298,16 +307,15 @@ class prova:
                 if not c.attendi_pausa(self.pause):
                     self.errore("l'ultima pausa non arriva dentro cmd:\n" + c.testo())
                     return
-                for carattere in b"echo HACKED> C:\\x.txt\r":
-                    c.premi(bytes([carattere]))
-                    time.sleep(passo)
+                for dopo, pezzo in pezzi:
+                    time.sleep(dopo)
+                    c.premi(pezzo)
                 # La lezione è finita: cmd torna al suo prompt, e lì si esce.
                 c.ferma(1.0, 10)
                 c.premi(b"exit\r")
                 c.fine(30)
             if os.path.exists(prova_file):
-                self.errore(f"a {passo * 1000:.0f} ms a carattere cmd ha eseguito quel che "
-                            "il lettore ha scritto dopo la lezione")
+                self.errore(f"{nome}: cmd ha eseguito quel che si è scritto dopo la lezione")
 
     def nascosta(self):
         lanciatore = os.path.join(self.cartella, "lanciatore.exe")

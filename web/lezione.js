@@ -257,16 +257,9 @@ window.lezione = (function () {
   // (std::cin); null quando non legge.
   let riga_letta = null;
 
-  const RAFFICA_MS = 40;
+  // Come al terminale (src/regole_tasti.h, attesa_coda_ms).
+  const RAFFICA_MS = 70;
   let ultimo_tasto = -Infinity;
-  let tasto_in_arrivo = null;
-  let orologio_raffica = null;
-  function fine_raffica() {
-    if (tasto_in_arrivo === null) return;
-    const tasto = tasto_in_arrivo;
-    tasto_in_arrivo = null;
-    aggiungi_tasto(tasto);
-  }
   function aggiungi_tasto(dati) {
     // Guardando una schermata già vista, il primo tasto riporta alla
     // lezione, che aspetta ancora: il prossimo la fa andare avanti.
@@ -369,15 +362,12 @@ window.lezione = (function () {
       return;
     }
     trattieni(evento, cosa);
-    // Tasti che si seguono a 40 ms o meno sono una raffica (un lettore di
+    // Tasti che si seguono a 70 ms o meno sono una raffica (un lettore di
     // codici a barre, un tasto macro): una pressione sola, come al terminale.
-    // Il tasto va alla lezione quando la raffica è finita: la schermata dopo
-    // non si disegna mentre la raffica arriva ancora.
+    // Il primo va subito alla lezione; gli altri della raffica no.
     if (cosa === "tasto") {
-      if (evento.timeStamp - ultimo_tasto > RAFFICA_MS) tasto_in_arrivo = evento.key;
+      if (evento.timeStamp - ultimo_tasto > RAFFICA_MS) aggiungi_tasto(evento.key);
       ultimo_tasto = evento.timeStamp;
-      clearTimeout(orologio_raffica);
-      orologio_raffica = setTimeout(fine_raffica, RAFFICA_MS);
     }
     // Dopo un clic altrove nella pagina: il tasto vale, e la tastiera
     // torna al terminale.
