@@ -12,6 +12,11 @@
   una scheda nuova; si riportano le mediane, e la dimensione di tutte e
   due.
 
+- Dal tasto alla schermata dopo (il messaggio della pausa sul terminale),
+  dal keydown: la pagina vera contro una pagina con solo xterm.js che a ogni
+  tasto scrive una schermata della stessa misura; sei tasti per apertura, a
+  0,3 s l'uno dall'altro, mediana di tutti.
+
 Con --fotografia salva anche l'immagine della pagina vera alla prima pausa.
 
 Uso: python3 strumenti/misura_web.py [--cartella build-web] [--volte 10]
@@ -55,6 +60,9 @@ def pagina_pavimento(destinazione):
                    "  m.puntatori.tasto();\n"
                    "  return Promise.resolve(m);\n"
                    "}\n")
+    titolo = destinazione + ".titolo"
+    with open(titolo, "w", encoding="utf-8") as file:
+        file.write("Prove sull'utilizzo delle variabili puntatore")
     locali = destinazione + ".json"
     with open(locali, "w", encoding="utf-8") as file:
         json.dump({"funzioni": [], "siti": [], "globali": [], "dereferenziazioni": []}, file)
@@ -69,6 +77,7 @@ def pagina_pavimento(destinazione):
                     "-DSORGENTE_LEZIONE_FILE=" + os.path.join(RADICE, "src", "main.cpp"),
                     "-DPROGRAMMA_JS_FILE=" + programma,
                     "-DLOCALI_LEZIONE_FILE=" + locali,
+                    "-DTITOLO_FILE=" + titolo,
                     "-DPAGINA=" + destinazione,
                     "-P", os.path.join(RADICE, "cmake", "componi_pagina.cmake")], check=True)
 
@@ -87,6 +96,66 @@ Object.defineProperty(window, "lezione", {
   },
 });
 """
+
+
+# Il tempo dal keydown al messaggio della pausa dopo, per ogni tasto.
+MISURA_TASTO = """
+window.__latenze = [];
+window.addEventListener("keydown", function () { window.__tasto = performance.now(); }, true);
+Object.defineProperty(window, "lezione", {
+  configurable: true,
+  get: function () { return this.__lezione; },
+  set: function (lezione) {
+    this.__lezione = lezione;
+    lezione.ascolta("pausa", function () {
+      if (window.__tasto !== undefined) window.__latenze.push(performance.now() - window.__tasto);
+      window.__pronta = true;
+    });
+  },
+});
+"""
+
+
+def pagina_solo_xterm(destinazione):
+    """xterm.js da solo: a ogni tasto una schermata come quelle della
+    lezione, e il tempo fino a quando è sul terminale."""
+    xterm = os.path.join(RADICE, "web", "node_modules", "@xterm", "xterm")
+    with open(os.path.join(xterm, "css", "xterm.css"), encoding="utf-8") as file:
+        css = file.read()
+    with open(os.path.join(xterm, "lib", "xterm.js"), encoding="utf-8") as file:
+        js = file.read()
+    schermata = "\\x1b[H\\x1b[2J" + "riga della schermata\\r\\n" * 20 + trascrizione.MESSAGGIO
+    with open(destinazione, "w", encoding="utf-8") as file:
+        file.write(f"<!DOCTYPE html><html><head><meta charset='utf-8'><style>{css}</style>"
+                   f"</head><body><div id='t'></div><script>{js}</script><script>"
+                   "const t = new Terminal({cols: 80, rows: 25});"
+                   "t.open(document.getElementById('t')); t.focus();"
+                   f"t.write('{schermata}', function () {{ window.__pronta = true; }});"
+                   "t.onKey(function () { const da = window.__tasto;"
+                   f" t.write('{schermata}', function () {{"
+                   " window.__latenze.push(performance.now() - da); }); });"
+                   "</script></body></html>")
+
+
+def latenze_tasto(browser, pagina, tasti=6):
+    browser.nuova_scheda()
+    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA_TASTO})
+    browser.vai("file://" + pagina)
+    limite = time.monotonic() + 30
+    while not browser.valuta("window.__pronta") and time.monotonic() < limite:
+        time.sleep(0.05)
+    for i in range(tasti):
+        time.sleep(0.3)
+        lettera = "abcdefgh"[i]
+        tasto = {"key": lettera, "code": "Key" + lettera.upper(), "text": lettera,
+                 "windowsVirtualKeyCode": ord(lettera.upper())}
+        browser.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+        browser.invia("Input.dispatchKeyEvent",
+                      dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+    time.sleep(0.5)
+    latenze = browser.valuta("window.__latenze")
+    browser.chiudi_scheda()
+    return latenze
 
 
 def apri_misurando(browser, pagina):
@@ -141,6 +210,12 @@ def main():
             for _ in range(a.volte):
                 for nome, pagina in pagine.items():
                     tempi[nome].append(tempo_primo_messaggio(browser, pagina))
+            solo_xterm = os.path.join(cartella, "solo-xterm.html")
+            pagina_solo_xterm(solo_xterm)
+            latenze = {"puntatori.html": [], "solo xterm.js": []}
+            for _ in range(3):
+                latenze["puntatori.html"] += latenze_tasto(browser, vera)
+                latenze["solo xterm.js"] += latenze_tasto(browser, solo_xterm)
             if a.fotografia:
                 apri_misurando(browser, vera)
                 while not isinstance(browser.valuta("window.__prima_pausa"), (int, float)):
@@ -152,6 +227,11 @@ def main():
               f"(minimo {min(misure):.0f}, massimo {max(misure):.0f})")
     rapporti = [v / p for v, p in zip(tempi["puntatori.html"], tempi["pavimento"])]
     print(f"rapporto mediano: {statistics.median(rapporti):.2f}x")
+    for nome, misure in latenze.items():
+        print(f"dal tasto alla schermata, {nome}: mediana {statistics.median(misure):.1f} ms "
+              f"(su {len(misure)} tasti)")
+    pagina, solo = (statistics.median(latenze[n]) for n in ("puntatori.html", "solo xterm.js"))
+    print(f"rapporto: {pagina / solo:.1f}x")
 
 
 if __name__ == "__main__":
