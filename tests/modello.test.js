@@ -4,7 +4,7 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const { modello } = require("../web/modello.js");
+const { modello, differenze } = require("../web/modello.js");
 
 // Una memoria finta: da 0x1000 la pila, da 0x2000 lo heap, da 0x400 i dati.
 function memoria(scritture) {
@@ -360,4 +360,53 @@ test("dei blocchi resi tolti dai registri, lo heap dice quanti", function () {
   const m = modello(lezione([{ nome: "p", tipo: "int *" }]), f, new Set());
   assert.deepStrictEqual(m.gruppi.map((g) => g.titolo),
                          ["main", "Lo heap (e 2 blocchi resi prima, non più disegnati)"]);
+});
+
+// Che cosa cambia da una schermata all'altra: coppie di fotografie della
+// stessa lezione, e gli oggetti che la vista deve dire cambiati.
+test("da una fotografia all'altra: solo quel che è cambiato, col contenuto di prima", function () {
+  // La catena di oggi: variabile, puntatore1 -> variabile, puntatore2.
+  const l = lezione([{ nome: "variabile", tipo: "int" }, { nome: "puntatore1", tipo: "int *" },
+                     { nome: "puntatore2", tipo: "int **" }]);
+  const posti = [posto(0x1000, "i4"), posto(0x1004, "pi4"), posto(0x1008, "ppi4")];
+  const catena = (p1, p2, v) => foto([{ funzione: 0, sito: 3, posti: posti }],
+                                     [[0x1000, v], [0x1004, p1], [0x1008, p2]]);
+  const heap = (libero) => foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "pi4")] }],
+                                [[0x1000, 0x2000], [0x2000, 7]],
+                                { blocchi: [{ numero: 1, indirizzo: 0x2000, dimensione: 4,
+                                              descrizione: "i4", nato: 4, liberato: libero,
+                                              come: 0, nato_in: 0, liberato_da: 0 }] });
+  const chiama = (con_f) => foto([{ funzione: 0, sito: 3, posti: [posto(0x1000, "i4")] }]
+    .concat(con_f ? [{ funzione: 1, sito: 5, posti: [posto(0x1010, "pi4")] }] : []),
+  [[0x1000, 1], [0x1010, 0x1000]]);
+  const lp = lezione([{ nome: "p", tipo: "int *" }]);
+  const lf = lezione([{ nome: "x" }], [{ nome: "a", tipo: "int *" }]);
+  const casi = [
+    { nome: "nulla di cambiato", l: l, prima: catena(0, 0, 5), dopo: catena(0, 0, 5),
+      cambiati: {}, tolti: [] },
+    { nome: "una freccia nuova: solo puntatore2, col suo contenuto di prima",
+      l: l, prima: catena(0x1000, 0, 5), dopo: catena(0x1000, 0x1004, 5),
+      cambiati: { puntatore2: "0 (puntatore nullo)" }, tolti: [] },
+    { nome: "un valore scritto attraverso un puntatore", l: l,
+      prima: catena(0x1000, 0x1004, 5), dopo: catena(0x1000, 0x1004, 7),
+      cambiati: { variabile: "5" }, tolti: [] },
+    { nome: "un blocco reso", l: lp, prima: heap(0), dopo: heap(6),
+      cambiati: { "blocco 1": "7 (preso con new alla riga 4; la lezione lo raggiunge con *p)" },
+      tolti: [] },
+    { nome: "una chiamata che comincia: i suoi oggetti sono nuovi", l: lf, prima: chiama(false),
+      dopo: chiama(true), cambiati: { "a (scambia)": null }, tolti: [] },
+    { nome: "una chiamata che finisce: non c'è più", l: lf, prima: chiama(true),
+      dopo: chiama(false), cambiati: {}, tolti: ["a (scambia)"] },
+  ];
+  for (const c of casi) {
+    const prima = modello(c.l, c.prima, new Set());
+    const dopo = modello(c.l, c.dopo, new Set());
+    const d = differenze(prima, dopo);
+    const nomi = Object.fromEntries(dopo.oggetti.filter((o) => d.cambiati.has(o.chiave))
+      .map((o) => [o.nome, d.cambiati.get(o.chiave).prima]));
+    assert.deepStrictEqual(nomi, c.cambiati, c.nome);
+    assert.deepStrictEqual(d.tolti, c.tolti, c.nome);
+  }
+  // Senza una fotografia di prima (la prima schermata), nulla è detto cambiato.
+  assert.strictEqual(differenze(null, modello(l, catena(0, 0, 5), new Set())).cambiati.size, 0);
 });

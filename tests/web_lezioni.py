@@ -33,12 +33,14 @@ NON_VISTO = "non ancora visto"
 NULLO = "0 (puntatore nullo)"
 
 
-def schermata(righe, memoria, frecce=(), percorsi=()):
-    """righe: numeri e intervalli (da, a); memoria: nome -> (indirizzo, contenuto)."""
+def schermata(righe, memoria, frecce=(), percorsi=(), cambiati=None):
+    """righe: numeri e intervalli (da, a); memoria: nome -> (indirizzo, contenuto);
+    cambiati: nome -> quel che la vista ne dice (cambiato, col contenuto di prima)."""
     numeri = []
     for r in righe:
         numeri.extend(range(r[0], r[1] + 1) if isinstance(r, tuple) else [r])
-    return {"righe": numeri, "memoria": memoria, "frecce": set(frecce), "percorsi": list(percorsi)}
+    return {"righe": numeri, "memoria": memoria, "frecce": set(frecce), "percorsi": list(percorsi),
+            "cambiati": cambiati}
 
 
 def oggi():
@@ -52,17 +54,22 @@ def oggi():
                 "variabile": (indirizzi, "5")}
     catena = ["puntatore1>variabile", "puntatore2>puntatore1", "puntatore3>puntatore2"]
     # titolo(), righe 18-20, gira a ogni schermata.
+    # Solo la schermata delle assegnazioni cambia la memoria: le tre frecce.
+    nulla = {}
+    assegnati = {p: "cambiato; prima: " + NULLO for p in ("puntatore1", "puntatore2", "puntatore3")}
     return [
-        schermata([(18, 20), (26, 29), 31, (34, 38), 40], memoria(NON_VISTO, False)),
-        schermata([(18, 20), 41, (47, 51), 53], memoria(NON_VISTO, False)),
-        schermata([(18, 20), 54, (57, 61), 63], memoria(P, False)),
-        schermata([(18, 20), 64, (68, 74), 76], memoria(P, True), catena),
+        schermata([(18, 20), (26, 29), 31, (34, 38), 40], memoria(NON_VISTO, False),
+                  cambiati=nulla),
+        schermata([(18, 20), 41, (47, 51), 53], memoria(NON_VISTO, False), cambiati=nulla),
+        schermata([(18, 20), 54, (57, 61), 63], memoria(P, False), cambiati=nulla),
+        schermata([(18, 20), 64, (68, 74), 76], memoria(P, True), catena, cambiati=assegnati),
         schermata([(18, 20), 77, (81, 84), 86], memoria(P, True), [f + "*" for f in catena], [
             "*puntatore1: puntatore1 \u2192 variabile = 5",
             "**puntatore2: puntatore2 \u2192 puntatore1 \u2192 variabile = 5",
-            "***puntatore3: puntatore3 \u2192 puntatore2 \u2192 puntatore1 \u2192 variabile = 5"]),
-        schermata([(18, 20), 87, (91, 95), 97], memoria(P, True), catena),
-        schermata([(18, 20), 98, 101, 103], memoria(P, True), catena),
+            "***puntatore3: puntatore3 \u2192 puntatore2 \u2192 puntatore1 \u2192 variabile = 5"],
+            cambiati=nulla),
+        schermata([(18, 20), 87, (91, 95), 97], memoria(P, True), catena, cambiati=nulla),
+        schermata([(18, 20), 98, 101, 103], memoria(P, True), catena, cambiati=nulla),
     ]
 
 
@@ -192,11 +199,16 @@ def scambio():
                                         a: (NON_VISTO, verso("x")), b: (NON_VISTO, verso("y")),
                                         t: (NON_VISTO, "1")},
                   [f"{a}>x*", f"{b}>y*"], [f"*a: {a} \u2192 x = 2", f"*b: {b} \u2192 y = 1"]),
+        # Di nuovo scambiati, per riferimento: x e y cambiati, la chiamata
+        # nuova (quella di prima è finita).
         schermata([(18, 21), 29, 30], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "2"),
                                        ra: (NON_VISTO, "un altro nome di x"),
                                        rb: (NON_VISTO, "un altro nome di y"),
-                                       rt: (NON_VISTO, "2")}, [f"{ra}>x", f"{rb}>y"]),
-        schermata([31, 32], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "2")}),
+                                       rt: (NON_VISTO, "2")}, [f"{ra}>x", f"{rb}>y"],
+                  cambiati={"x": "cambiato; prima: 2", "y": "cambiato; prima: 1",
+                            ra: "nuovo in questa schermata", rb: "nuovo in questa schermata",
+                            rt: "nuovo in questa schermata"}),
+        schermata([31, 32], {"x": (NON_VISTO, "1"), "y": (NON_VISTO, "2")}, cambiati={}),
     ]
 
 
@@ -376,6 +388,8 @@ VISTA = r"""(() => !document.getElementById('fine') ? null : ({
   segnate: Array.from(document.querySelectorAll('#sorgente .eseguita')).map(e => +e.dataset.riga),
   memoria: Array.from(document.querySelectorAll('#memoria-in-parole tr'))
     .map(r => Array.from(r.cells).map(c => c.textContent)),
+  contornate: Array.from(document.querySelectorAll('#scatole .scatola.cambiato'))
+    .map(e => e.dataset.nome),
   frecce: Array.from(document.querySelectorAll('#frecce path.freccia'))
     .map(f => f.dataset.da + '>' + f.dataset.a + (f.classList.contains('percorso') ? '*' : '')),
   percorsi: Array.from(document.querySelectorAll('#percorsi li')).map(l => l.textContent),
@@ -518,6 +532,14 @@ class prova_lezione:
         frecce = {re.sub(r"senza nome 0x[0-9a-f]+", "senza nome", f) for f in vista["frecce"]}
         if frecce != attesa["frecce"]:
             sbagliato("frecce", sorted(frecce), sorted(attesa["frecce"]))
+        # Quel che la schermata ha cambiato: in parole e contornato.
+        if attesa.get("cambiati") is not None:
+            cambiati = {r[0]: senza_indirizzi(r[4]) for r in vista["memoria"]
+                        if len(r) > 4 and r[4]}
+            if cambiati != attesa["cambiati"]:
+                sbagliato("cambiati", cambiati, attesa["cambiati"])
+            if sorted(vista["contornate"]) != sorted(attesa["cambiati"]):
+                sbagliato("contornate", sorted(vista["contornate"]), sorted(attesa["cambiati"]))
         percorsi = [senza_indirizzi(p) for p in vista["percorsi"]]
         if percorsi != attesa["percorsi"]:
             sbagliato("percorsi", percorsi, attesa["percorsi"])

@@ -193,7 +193,15 @@
     return "";
   }
 
-  function disegna(foto) {
+  // Quel che una schermata ha cambiato, rispetto a quella prima (la sua
+  // fotografia e gli indirizzi visti allora): web/modello.js.
+  function cambiato_da(m, prima) {
+    if (!prima || !prima.foto || prima.foto.illeggibile) return window.modello_vista.differenze(null, m);
+    return window.modello_vista.differenze(
+      window.modello_vista.modello(lezione, prima.foto, prima.visti), m);
+  }
+
+  function disegna(foto, prima) {
     const guasto = di_guasto(foto);
     memoria_guasta.textContent = guasto;
     memoria_guasta.hidden = !guasto;
@@ -207,6 +215,7 @@
       return;
     }
     const m = calcola(foto);
+    const cambiati = cambiato_da(m, prima);
     riga_adesso = m.riga_adesso;
     segna_righe(m.eseguite);
     collegamenti = m.frecce;
@@ -221,7 +230,9 @@
       gruppo.appendChild(titolo);
       g.oggetti.forEach(function (o) {
         const scatola = document.createElement("div");
-        scatola.className = "scatola" + (o.reso ? " reso" : "") + (o.perso ? " perso" : "");
+        const cambio = cambiati.cambiati.get(o.chiave);
+        scatola.className = "scatola" + (o.reso ? " reso" : "") + (o.perso ? " perso" : "") +
+          (cambio ? " cambiato" : "");
         scatola.dataset.nome = o.nome;
         scatola.dataset.id = o.chiave;
         const nome = document.createElement("span");
@@ -237,6 +248,12 @@
           contenuto.className = "contenuto assente";
           contenuto.textContent = o.stato || "";
         } else contenuto = disegna_cella(o.cella);
+        // Le celle che la schermata ha cambiato: un valore, una freccia.
+        [contenuto].concat(Array.from(contenuto.querySelectorAll("[data-id]"))).forEach(function (e) {
+          if (cambiati.celle.has(e.dataset.id) && !e.querySelector("[data-id]")) {
+            e.classList.add("cambiata");
+          }
+        });
         const indirizzo = document.createElement("span");
         indirizzo.className = "indirizzo";
         indirizzo.textContent = (o.perso ? "perso: nessun puntatore lo raggiunge. " : "") +
@@ -245,7 +262,10 @@
             : "indirizzo non ancora visto");
         scatola.append(nome, tipo, contenuto, indirizzo);
         gruppo.appendChild(scatola);
-        const voce = riga_di_tabella(o.voce);
+        // In parole: che cosa ha cambiato la schermata, con quel che c'era
+        // prima.
+        const voce = riga_di_tabella(o.voce.concat([!cambio ? ""
+          : cambio.prima === null ? "nuovo in questa schermata" : "cambiato; prima: " + cambio.prima]));
         voce.dataset.nome = o.nome;
         in_parole.appendChild(voce);
       });
@@ -611,25 +631,31 @@
     pause = 0;
     viste.length = 0;
     adesso = null;
+    prima_di_adesso = null;
     scrivi_numero(0);
     visti.clear();
     parola = "";
     disegna(null);
   });
   // Il programma si è fermato: la memoria e le righe di quel momento.
+  // Quel che la schermata di adesso ha cambiato si vede rispetto a quella
+  // prima.
+  let prima_di_adesso = null;
   window.lezione.ascolta("fine", function (fine) {
     if (!fine.fotografia) return;
     adesso = fine.fotografia;
+    prima_di_adesso = viste[viste.length - 1] || null;
     // Si è fermato nella schermata dopo l'ultima pausa: è quella.
     scrivi_numero(pause + 1);
-    disegna(adesso);
+    disegna(adesso, prima_di_adesso);
   });
   window.lezione.ascolta("pausa", function (foto) {
     pause++;
+    prima_di_adesso = viste[viste.length - 1] || null;
     viste.push({ foto: foto, visti: new Set(visti) });
     adesso = foto;
     scrivi_numero(pause);
-    if (foto) disegna(foto);
+    if (foto) disegna(foto, prima_di_adesso);
   });
   // Una schermata già vista (web/lezione.js): la sua memoria e le sue righe,
   // con gli indirizzi di allora; null, di nuovo quella di adesso.
@@ -637,13 +663,13 @@
     const vista = numero === null ? null : viste[numero];
     if (!vista) {
       scrivi_numero(pause);
-      disegna(adesso);
+      disegna(adesso, prima_di_adesso);
       return;
     }
     const di_adesso = visti;
     visti = vista.visti;
     scrivi_numero(numero + 1, true);
-    disegna(vista.foto);
+    disegna(vista.foto, viste[numero - 1] || null);
     visti = di_adesso;
   });
 })();

@@ -667,6 +667,64 @@
              cammini: Array.from(new Set(cammini)), mostra_indirizzo: mostra_indirizzo };
   }
 
+  // Che cosa è cambiato da un modello all'altro (due fotografie della stessa
+  // lezione): gli oggetti nuovi o cambiati, ognuno col contenuto in parole
+  // di prima (null se prima non c'era), le celle cambiate (un valore
+  // scritto, una freccia spostata) e i nomi di quel che non c'è più (una
+  // chiamata finita). Un oggetto è lo stesso se ha la stessa chiave e lo
+  // stesso nome: la stessa variabile della stessa chiamata, lo stesso blocco.
+  function differenze(prima, dopo) {
+    const cambiati = new Map();
+    const celle = new Set();
+    if (!prima || !dopo) return { cambiati: cambiati, celle: celle, tolti: [] };
+    function identita(o) {
+      return o.chiave + "|" + o.nome;
+    }
+    // L'impronta di ogni cella senza figli: il valore (di un puntatore,
+    // l'indirizzo: la freccia), se è scritta; un oggetto senza celle è com'è
+    // (non ancora dichiarato, ...). Un puntatore a un blocco reso non è
+    // cambiato: è cambiato il blocco.
+    function impronte(o) {
+      const tutte = new Map();
+      (function scendi(c) {
+        if (!c) return;
+        if (c.figli) c.figli.forEach(scendi);
+        else {
+          tutte.set(c.id, String(c.valore) + "|" + (c.senza_valore ? "non scritta" : "") + "|" +
+            (c.testo || ""));
+        }
+      })(o.stato ? null : o.cella);
+      return tutte;
+    }
+    const di_prima = new Map();
+    prima.oggetti.forEach(function (o) { di_prima.set(identita(o), o); });
+    const ci_sono = new Set();
+    dopo.oggetti.forEach(function (o) {
+      const p = di_prima.get(identita(o));
+      ci_sono.add(identita(o));
+      const adesso = impronte(o);
+      if (!p) {
+        cambiati.set(o.chiave, { prima: null });
+        adesso.forEach(function (_, id) { celle.add(id); });
+        return;
+      }
+      const allora = impronte(p);
+      let diverso = (p.stato || "") !== (o.stato || "") || allora.size !== adesso.size ||
+        Boolean(p.reso) !== Boolean(o.reso);
+      adesso.forEach(function (impronta, id) {
+        if (allora.get(id) !== impronta) {
+          celle.add(id);
+          diverso = true;
+        }
+      });
+      if (diverso) cambiati.set(o.chiave, { prima: p.voce[3] });
+    });
+    const tolti = prima.oggetti.filter(function (o) { return !ci_sono.has(identita(o)); })
+      .map(function (o) { return o.nome; });
+    return { cambiati: cambiati, celle: celle, tolti: tolti };
+  }
+
   esporta.modello = modello;
+  esporta.differenze = differenze;
   esporta.esadecimale = esadecimale;
 })(typeof module === "object" && module.exports ? module.exports : (window.modello_vista = {}));
