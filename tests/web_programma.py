@@ -219,6 +219,18 @@ CASI = {
                "r.cells[3].textContent === 'non ancora dichiarata (riga ' + riga + ')'))"),
         premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
+    # Mille blocchi: se ne disegnano duecento, una riga dice gli altri, e la
+    # freccia di testa arriva al suo blocco.
+    "lista_lunga": [
+        vede("mille nodi, il primo vale 999", PROMPT),
+        valuta("document.querySelectorAll('#scatole .scatola[data-id^=\"h\"]').length === 200"),
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[3].textContent === 'e altri 800 blocchi (da blocco 101 a blocco 900), "
+               "non disegnati: troppi per la pagina')"),
+        valuta("Array.from(document.querySelectorAll('#frecce path.freccia')).some(f => "
+               "f.dataset.da === 'testa' && f.dataset.a === 'blocco 1000')"),
+        premi("Invio"), FINE,
+    ],
 }
 # Negli altri motori: i guasti, la lettura, il calcolo.
 IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "saldo", "doppio_delete", "leggi",

@@ -201,6 +201,22 @@
       window.modello_vista.modello(lezione, prima.foto, prima.visti), m);
   }
 
+  // Uno heap di migliaia di blocchi (una lista lunga) fermerebbe la pagina
+  // per secondi a ogni schermata: se ne disegnano i primi e gli ultimi, e
+  // una riga dice quanti ne restano fuori e quali. Nessun valore falso: quel
+  // che manca non è disegnato, e lo si dice.
+  const BLOCCHI_DISEGNATI = 200;
+  function da_disegnare(g) {
+    if (g.chiave !== "h" || g.oggetti.length <= BLOCCHI_DISEGNATI) {
+      return { prima: g.oggetti, fuori: null, dopo: [] };
+    }
+    const meta = BLOCCHI_DISEGNATI / 2;
+    const fuori = g.oggetti.slice(meta, g.oggetti.length - meta);
+    return { prima: g.oggetti.slice(0, meta), dopo: g.oggetti.slice(g.oggetti.length - meta),
+             fuori: "e altri " + fuori.length + " blocchi (da " + fuori[0].nome + " a " +
+               fuori[fuori.length - 1].nome + "), non disegnati: troppi per la pagina" };
+  }
+
   function disegna(foto, prima) {
     const guasto = di_guasto(foto);
     memoria_guasta.textContent = guasto;
@@ -228,7 +244,17 @@
       const titolo = document.createElement("h3");
       titolo.textContent = g.titolo + (g.riga ? " \u2014 riga " + g.riga : "");
       gruppo.appendChild(titolo);
-      g.oggetti.forEach(function (o) {
+      const parti = da_disegnare(g);
+      function fuori() {
+        if (!parti.fuori) return;
+        gruppo.appendChild(elemento("p", "fuori", parti.fuori));
+        in_parole.appendChild(riga_di_tabella(["", "", "", parti.fuori, ""]));
+      }
+      parti.prima.concat([null], parti.dopo).forEach(function (o) {
+        if (o === null) {
+          fuori();
+          return;
+        }
         const scatola = document.createElement("div");
         const cambio = cambiati.cambiati.get(o.chiave);
         scatola.className = "scatola" + (o.reso ? " reso" : "") + (o.perso ? " perso" : "") +
@@ -340,7 +366,15 @@
       y += 6;
       parti.push(svg("text", { x: 0, y: y + 12, "font-style": "italic" }, g.titolo));
       y += RIGA;
-      g.oggetti.forEach(function (o) {
+      const scelti = da_disegnare(g);
+      scelti.prima.concat([null], scelti.dopo).forEach(function (o) {
+        if (o === null) {
+          if (scelti.fuori) {
+            parti.push(svg("text", { x: 4, y: y + 13, "font-style": "italic" }, scelti.fuori));
+            y += RIGA;
+          }
+          return;
+        }
         parti.push(svg("text", { x: 4, y: y + 13 }, accorcia(o.nome, 26)));
         const tratteggiata = o.stato || o.perso || o.reso;
         parti.push(svg("rect", { x: DA, y: y, width: LARGA, height: RIGA - 4, fill: "#ffffff",
@@ -457,7 +491,13 @@
       const disegnata = disegno(m, i + 1);
       const tabella = document.createElement("table");
       tabella.appendChild(riga_di_tabella(["Nome", "Tipo", "Indirizzo", "Contenuto"]));
-      m.oggetti.forEach(function (o) { tabella.appendChild(riga_di_tabella(o.voce.map(per_la_carta))); });
+      m.gruppi.forEach(function (g) {
+        const scelti = da_disegnare(g);
+        scelti.prima.concat([null], scelti.dopo).forEach(function (o) {
+          if (o) tabella.appendChild(riga_di_tabella(o.voce.map(per_la_carta)));
+          else if (scelti.fuori) tabella.appendChild(riga_di_tabella(["", "", "", scelti.fuori]));
+        });
+      });
       const cammini = document.createElement("ul");
       m.cammini.forEach(function (testo) { cammini.appendChild(elemento("li", "", per_la_carta(testo))); });
       blocco.append(schermo, passo, disegnata, tabella, cammini);
@@ -529,6 +569,9 @@
   window.lezione.ascolta("dispensa", componi_dispensa);
 
   // Le frecce: dal contenuto di un puntatore alla scatola a cui punta.
+  // Quante corsie a destra delle scatole, una per freccia, prima di
+  // ricominciare dalla prima.
+  const CORSIE = 24;
   function disegna_frecce() {
     while (frecce.lastChild && frecce.lastChild.tagName !== "defs") frecce.removeChild(frecce.lastChild);
     if (memoria.hidden) return;
@@ -539,28 +582,43 @@
     // fondo dell'aula (le punte sono 5 volte il tratto).
     const carattere = parseFloat(getComputedStyle(scatole).fontSize) || 16;
     const tratto = Math.max(2, carattere / 6);
-    let spostamento = 0;
-    function trova(id) {
-      return scatole.querySelector('[data-id="' + id + '"]:not(.scatola)') ||
-        scatole.querySelector('.scatola[data-id="' + id + '"] .contenuto');
-    }
+    // Ogni cella per il suo id, in un passo solo; poi tutte le misure, e
+    // solo alla fine le frecce nella pagina: con migliaia di blocchi, una
+    // ricerca e un nuovo calcolo della pagina per freccia la fermerebbero.
+    const per_id = new Map();
+    scatole.querySelectorAll("[data-id]").forEach(function (e) {
+      if (!e.classList.contains("scatola") && !per_id.has(e.dataset.id)) per_id.set(e.dataset.id, e);
+    });
+    scatole.querySelectorAll(".scatola[data-id]").forEach(function (e) {
+      const contenuto = e.querySelector(".contenuto");
+      if (contenuto && !per_id.has(e.dataset.id)) per_id.set(e.dataset.id, contenuto);
+    });
+    const misure = [];
     collegamenti.forEach(function (c) {
-      const da = trova(c.da);
-      const a = trova(c.a);
+      const da = per_id.get(c.da);
+      const a = per_id.get(c.a);
       if (!da || !a) return;
-      const r1 = da.getBoundingClientRect();
-      const r2 = a.getBoundingClientRect();
+      const scatola = da.closest(".scatola") || da;
+      misure.push({ c: c, r1: da.getBoundingClientRect(), r2: a.getBoundingClientRect(),
+                    destra: scatola.getBoundingClientRect().right,
+                    in_array: a.classList.contains("elemento") || Boolean(a.closest(".elemento")) });
+    });
+    const nuove = document.createDocumentFragment();
+    misure.forEach(function (m, k) {
+      const c = m.c;
+      const r1 = m.r1;
+      const r2 = m.r2;
       // Esce a destra della sua scatola, all'altezza del puntatore; entra
       // dall'alto in un elemento di un array (gli altri gli stanno
       // accanto), da destra in ogni altra cosa: una punta non copre mai la
-      // coda di un'altra freccia, e nessuna passa sopra un valore.
-      const scatola = da.closest(".scatola") || da;
-      const x1 = Math.max(r1.right, scatola.getBoundingClientRect().right) - base.left;
+      // coda di un'altra freccia, e nessuna passa sopra un valore. Le
+      // corsie a destra sono al più CORSIE: poi ricominciano.
+      const x1 = Math.max(r1.right, m.destra) - base.left;
       const y1 = r1.top + r1.height * 0.72 - base.top;
-      spostamento += carattere * 0.8;
+      const spostamento = carattere * 0.8 * (k % CORSIE + 1);
       const fuori = Math.max(x1, r2.right - base.left) + carattere * 0.6 + spostamento;
       let fine;
-      if (a.classList.contains("elemento") || a.closest(".elemento")) {
+      if (m.in_array) {
         const x2 = r2.left + r2.width / 2 - base.left;
         const y2 = r2.top - base.top - 1;
         fine = fuori + " " + y1 + ", " + x2 + " " + (y2 - 3 * carattere) + ", " + x2 + " " + y2;
@@ -577,8 +635,9 @@
       freccia.dataset.da = c.da_nome;
       freccia.dataset.a = c.a_nome;
       if (c.riferimento) freccia.classList.add("riferimento");
-      frecce.appendChild(freccia);
+      nuove.appendChild(freccia);
     });
+    frecce.appendChild(nuove);
   }
 
   // Ogni pannello si nasconde e si mostra con il suo pulsante. Dopo un clic

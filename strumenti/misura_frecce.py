@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Quanto costa disegnare la memoria con tanti blocchi dello heap: una
+lista di N nodi, dal tasto alla schermata dopo disegnata (il momento
+"pausa" della pagina, dopo la vista), nella pagina di anteprima di questo
+progetto e, con --prima CARTELLA, accanto a quella di un'altra copia del
+progetto (per esempio un commit di prima), nella stessa esecuzione.
+
+Uso: python3 strumenti/misura_frecce.py [--prima CARTELLA] [--blocchi 500 2000]
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RADICE, "tests"))
+from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
+
+LEZIONE = """#include <iostream>
+#include "console.h"
+struct nodo {
+    int valore;
+    nodo *prossimo;
+};
+int main()
+{
+    comando_console("cls");
+    std::cout << "una lista lunga";
+    comando_console("pause");
+    nodo *testa = nullptr;
+    for (int i = 0; i < BLOCCHI; i++)
+        testa = new nodo{i, testa};
+    std::cout << "la lista" << std::endl;
+    comando_console("pause");
+    return 0;
+}
+"""
+
+MISURA = """
+window.addEventListener("keydown", function () { window.__tasto = performance.now(); }, true);
+Object.defineProperty(window, "lezione", {
+  configurable: true,
+  get: function () { return this.__lezione; },
+  set: function (lezione) {
+    this.__lezione = lezione;
+    // Dopo chi disegna la memoria (web/aula.js ascolta dopo): al prossimo
+    // fotogramma.
+    lezione.ascolta("pausa", function () {
+      const tasto = window.__tasto;
+      requestAnimationFrame(function () {
+        if (tasto !== undefined) window.__dopo = performance.now() - tasto;
+        window.__pause = (window.__pause || 0) + 1;
+      });
+    });
+  },
+});
+"""
+
+
+def pagina(progetto, lezione, cartella):
+    comuni = ["-S", progetto, "-B", cartella, "-DBUILD_TESTING=OFF", "-DPUNTATORI_ANTEPRIMA=ON",
+              f"-DPUNTATORI_LEZIONE={lezione}",
+              f"-DPUNTATORI_CARTELLA_LEZIONI={os.path.join(cartella, 'nessuna')}"]
+    for comando in (["emcmake", "cmake", *comuni], ["cmake", "--build", cartella, "-j2"]):
+        subprocess.run(comando, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return os.path.join(cartella, "puntatori.html")
+
+
+def una_volta(browser, html):
+    browser.nuova_scheda()
+    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA})
+    browser.vai("file://" + html)
+    limite = time.monotonic() + 60
+    while browser.valuta("window.__pause") != 1 and time.monotonic() < limite:
+        time.sleep(0.05)
+    time.sleep(0.3)
+    tasto = {"key": "a", "code": "KeyA", "text": "a", "windowsVirtualKeyCode": 65}
+    browser.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+    browser.invia("Input.dispatchKeyEvent",
+                  dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+    limite = time.monotonic() + 180
+    while browser.valuta("window.__pause") != 2 and time.monotonic() < limite:
+        time.sleep(0.05)
+    dopo = browser.valuta("window.__dopo")
+    browser.chiudi_scheda()
+    return dopo
+
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument("--prima")
+    a.add_argument("--blocchi", type=int, nargs="+", default=[500, 2000])
+    a.add_argument("--volte", type=int, default=3)
+    argomenti = a.parse_args()
+    progetti = {"adesso": RADICE}
+    if argomenti.prima:
+        progetti["prima"] = os.path.abspath(argomenti.prima)
+    with tempfile.TemporaryDirectory() as cartella:
+        pagine = {}
+        for n in argomenti.blocchi:
+            lezione = os.path.join(cartella, f"lista{n}.cpp")
+            with open(lezione, "w", encoding="utf-8") as file:
+                file.write(LEZIONE.replace("BLOCCHI", str(n)))
+            for nome, progetto in progetti.items():
+                pagine[(nome, n)] = pagina(progetto, lezione,
+                                           os.path.join(cartella, f"{nome}-{n}"))
+        with chromium() as browser:
+            for (nome, n), html in pagine.items():
+                tempi = [una_volta(browser, html) for _ in range(argomenti.volte)]
+                tempi = [t for t in tempi if t is not None]
+                testo = f"{statistics.median(tempi):.0f} ms" if tempi else "nessuna risposta"
+                print(f"{n} blocchi, {nome}: dal tasto alla schermata disegnata {testo}")
+
+
+if __name__ == "__main__":
+    main()
