@@ -151,7 +151,7 @@ grep -qx 'Exec=puntatori-scambio' "$estratto/usr/share/applications/org.example.
     "$estratto/scambio" < /dev/null | grep -q "x = 2, y = 1") ||
     fallito "il sorgente di puntatori-scambio nel .deb non si compila da solo"
 (cd "$estratto/usr/share/doc/puntatori/examples/puntatori-vettore" &&
-    grep -q 'gcc -c main.c && g++ main.o *.cpp' ../LEGGIMI && gcc -c main.c -o "$estratto/vettore.o" &&
+    grep -qF 'gcc -c main.c && g++ main.o *.cpp' ../LEGGIMI && gcc -c main.c -o "$estratto/vettore.o" &&
     g++ "$estratto/vettore.o" ./*.cpp -o "$estratto/vettore" &&
     "$estratto/vettore" < /dev/null | grep -q "l'ultimo elemento") ||
     fallito "il sorgente in C di puntatori-vettore nel .deb non si compila col comando del LEGGIMI"
