@@ -134,6 +134,7 @@ window.lezione = (function () {
   // Il carattere segue la finestra: le 80 colonne e le 25 righe intere,
   // senza scorrere, dove si può; più stretto di così la pagina scorre dal
   // bordo sinistro del terminale, e nulla resta fuori portata.
+  let ultimo_adattamento = { spazio: null, carattere: null };
   function adatta(ancora) {
     const schermo = riquadro.querySelector(".xterm-screen");
     if (!schermo) return;
@@ -160,7 +161,14 @@ window.lezione = (function () {
     const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
       parseFloat(contenitore.paddingRight) - bordi_l - a_lato;
     const spazio_a = window.innerHeight - sopra - parseFloat(contenitore.paddingBottom) - bordi_a;
-    for (let volta = 0; volta < 3; volta++) {
+    // Lo stesso spazio di prima, e il carattere che ci stava: non si
+    // riprova (ogni prova ridisegna il terminale; all'avvio adatta arriva
+    // più volte, dalla finestra, dai caratteri, dai pannelli).
+    const di_adesso = schermo.getBoundingClientRect();
+    const spazio = spazio_l + "x" + spazio_a + "/" + di_adesso.width + "x" + di_adesso.height;
+    const gia_fatto = ultimo_adattamento.spazio === spazio &&
+      ultimo_adattamento.carattere === terminale.options.fontSize;
+    for (let volta = 0; volta < 3 && !gia_fatto; volta++) {
       const misura = schermo.getBoundingClientRect();
       if (misura.width === 0 || misura.height === 0) return;
       const scala = Math.min(spazio_l / misura.width, spazio_a / misura.height);
@@ -178,12 +186,12 @@ window.lezione = (function () {
       const misura = schermo.getBoundingClientRect();
       return misura.width <= spazio_l && misura.height <= spazio_a;
     }
-    for (let volta = 0; volta < 12; volta++) {
+    for (let volta = 0; volta < 12 && !gia_fatto; volta++) {
       const attuale = terminale.options.fontSize;
       if (ci_sta() || attuale <= CARATTERE_MINIMO) break;
       terminale.options.fontSize = Math.max(CARATTERE_MINIMO, attuale - 0.25);
     }
-    for (let volta = 0; volta < 12 && ci_sta(); volta++) {
+    for (let volta = 0; volta < 12 && !gia_fatto && ci_sta(); volta++) {
       const attuale = terminale.options.fontSize;
       if (attuale >= CARATTERE_MASSIMO) break;
       terminale.options.fontSize = attuale + 0.25;
@@ -200,6 +208,9 @@ window.lezione = (function () {
       aula.classList.toggle("memoria-sotto", Boolean(accanto && tutti_e_due &&
         fascia >= FASCIA_PER_LA_MEMORIA * window.innerHeight));
     }
+    const misurato = schermo.getBoundingClientRect();
+    ultimo_adattamento = { spazio: spazio_l + "x" + spazio_a + "/" + misurato.width + "x" +
+      misurato.height, carattere: terminale.options.fontSize };
     // Il codice e la memoria si scrivono in proporzione al terminale (CSS).
     document.documentElement.style.setProperty("--carattere-terminale",
       terminale.options.fontSize + "px");
