@@ -85,7 +85,6 @@ class regola_ripetizioni {
     void partita_con(const std::string &tasto, long long adesso)
     {
         segue(tasto, adesso);
-        serie_ = 2;
         prima_copia_ = adesso + attesa_prima_ripetizione_ms;
     }
     // L'attesa fino alla scadenza è finita senza nulla in coda: il tasto di
@@ -98,7 +97,13 @@ class regola_ripetizioni {
     bool conta(const std::string &tasto, long long arrivo)
     {
         const bool copia = !lasciato_ && tasto == precedente_;
+        // Una copia buttata perché poteva essere la ripetizione del tasto
+        // che ha avviato la lezione apre la sua fila: se era una persona, la
+        // sua prossima pressione conta.
+        const bool dell_avvio = copia && prima_copia_ >= 0 && arrivo <= prima_copia_;
         segue(tasto, arrivo);
+        if (dell_avvio)
+            serie_ = 1;
         return !copia;
     }
     // Il tasto è una copia dell'ultimo letto.

@@ -404,6 +404,13 @@ TEST(Tasto, AllaPrimaPausaContaSoloUnTastoPremutoDopo)
         {"un secondo Invio durante l'avvio, poi x", {{10, "\r"}, {2000, "x"}}, 1},
         {"l'Invio dell'avvio tenuto giù, poi x", tenuto_da_prima, 1},
         {"niente prima, poi Invio letta la schermata", {{3000, "\r"}}, 1},
+        // Un Invio subito dopo la prima schermata si butta (poteva essere la
+        // ripetizione di quello dell'avvio); il prossimo conta.
+        {"Invio a 400 ms dalla schermata, poi di nuovo a 500 ms", {{450, "\r"}, {500, "\r"}}, 1},
+        // Poi allo stesso ritmo: la fila di una ripetizione lenta.
+        {"Invio a 400 ms, poi tre volte a 500 ms",
+         {{450, "\r"}, {500, "\r"}, {500, "\r"}, {500, "\r"}},
+         1},
     };
     for (const auto &c : casi) {
         sorgente_finta sorgente(c.ingresso);
