@@ -76,6 +76,21 @@ EM_JS(void, ferma_per_guasto, (const char *perche, int riga),
 EM_ASYNC_JS(int, leggi_dal_terminale, (char *dove, int quanti),
             { return await Module.puntatori.leggi(dove, quanti); });
 
+// Una riga intera scritta sul terminale, a capo compreso; vuota se non ne
+// arrivano più.
+std::string riga_dal_terminale()
+{
+    std::string riga;
+    char pezzo[256];
+    int letti = 0;
+    do {
+        letti = leggi_dal_terminale(pezzo, sizeof pezzo);
+        if (letti > 0)
+            riga.append(pezzo, static_cast<std::size_t>(letti));
+    } while (letti > 0 && pezzo[letti - 1] != '\n');
+    return riga;
+}
+
 // std::cin legge dal terminale della pagina le righe che la lezione ha
 // chiesto prima di leggere (puntatori_leggendo): mentre la libreria legge,
 // non si può aspettare lo studente (Asyncify non attraversa la libreria).
@@ -96,13 +111,7 @@ class ingresso_terminale : public std::streambuf {
     bool aggiungi_riga()
     {
         std::string testo(gptr(), egptr());
-        char pezzo[256];
-        int letti = 0;
-        do {
-            letti = leggi_dal_terminale(pezzo, sizeof pezzo);
-            if (letti > 0)
-                testo.append(pezzo, static_cast<std::size_t>(letti));
-        } while (letti > 0 && pezzo[letti - 1] != '\n');
+        testo += riga_dal_terminale();
         const bool aggiunta = testo.size() > static_cast<std::size_t>(egptr() - gptr());
         righe = std::move(testo);
         setg(righe.data(), righe.data(), righe.data() + righe.size());
@@ -251,14 +260,7 @@ void puntatori_leggendo_c(int quante) noexcept
         return;
     punto_adesso();
     while (!basta(c_e, quante)) {
-        std::string riga;
-        char pezzo[256];
-        int letti = 0;
-        do {
-            letti = leggi_dal_terminale(pezzo, sizeof pezzo);
-            if (letti > 0)
-                riga.append(pezzo, static_cast<std::size_t>(letti));
-        } while (letti > 0 && pezzo[letti - 1] != '\n');
+        const std::string riga = riga_dal_terminale();
         if (riga.empty())
             return;
         metti_nello_standard_input(riga.data(), static_cast<int>(riga.size()));
