@@ -3,16 +3,7 @@
 # fare nulla (un nome della lista di Asyncify che questa lezione non usa).
 # cmake -DMODULI_NODE=... -P collega_pagina.cmake -- <comando...>
 cmake_minimum_required(VERSION 3.21)
-set(comando "")
-set(dopo FALSE)
-math(EXPR ultimo "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${ultimo})
-  if(dopo)
-    list(APPEND comando "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(dopo TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/comando_dopo.cmake)
 set(ENV{NODE_PATH} "${MODULI_NODE}")
 execute_process(COMMAND ${comando} RESULT_VARIABLE stato OUTPUT_VARIABLE uscita
   ERROR_VARIABLE errori)

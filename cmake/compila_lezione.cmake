@@ -9,17 +9,7 @@
 
 cmake_minimum_required(VERSION 3.21)
 
-# Il comando: quel che viene dopo "--" (cmake non lo legge come suo).
-set(comando "")
-set(dopo FALSE)
-math(EXPR ultimo "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${ultimo})
-  if(dopo)
-    list(APPEND comando "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(dopo TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/comando_dopo.cmake)
 
 # I file di ripiego stanno nella cartella di build della lezione.
 list(GET COMPILATA 0 COMPILATA)
