@@ -18,6 +18,7 @@ import time
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RADICE, "tests"))
 from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
+from misura_web import alla_pausa, lettera  # noqa: E402  pylint: disable=wrong-import-position
 
 LEZIONE = """#include <iostream>
 #include "console.h"
@@ -39,25 +40,14 @@ int main()
 }
 """
 
-MISURA = """
-window.addEventListener("keydown", function () { window.__tasto = performance.now(); }, true);
-Object.defineProperty(window, "lezione", {
-  configurable: true,
-  get: function () { return this.__lezione; },
-  set: function (lezione) {
-    this.__lezione = lezione;
-    // Dopo chi disegna la memoria (web/aula.js ascolta dopo): al prossimo
-    // fotogramma.
-    lezione.ascolta("pausa", function () {
+# Dopo chi disegna la memoria (web/aula.js ascolta dopo): al prossimo
+# fotogramma.
+MISURA = alla_pausa("""
       const tasto = window.__tasto;
       requestAnimationFrame(function () {
         if (tasto !== undefined) window.__dopo = performance.now() - tasto;
         window.__pause = (window.__pause || 0) + 1;
-      });
-    });
-  },
-});
-"""
+      });""")
 
 
 def pagina(progetto, lezione, cartella):
@@ -77,10 +67,7 @@ def una_volta(browser, html):
     while browser.valuta("window.__pause") != 1 and time.monotonic() < limite:
         time.sleep(0.05)
     time.sleep(0.3)
-    tasto = {"key": "a", "code": "KeyA", "text": "a", "windowsVirtualKeyCode": 65}
-    browser.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
-    browser.invia("Input.dispatchKeyEvent",
-                  dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+    browser.premi_e_lascia(lettera("a"))
     limite = time.monotonic() + 180
     while browser.valuta("window.__pause") != 2 and time.monotonic() < limite:
         time.sleep(0.05)

@@ -82,25 +82,11 @@ def pagina_pavimento(destinazione):
                     "-P", os.path.join(RADICE, "cmake", "componi_pagina.cmake")], check=True)
 
 
-# Prima degli script della pagina: quando la lezione nasce, ci si iscrive
-# alla sua prima pausa.
-MISURA = """
-Object.defineProperty(window, "lezione", {
-  configurable: true,
-  get: function () { return this.__lezione; },
-  set: function (lezione) {
-    this.__lezione = lezione;
-    lezione.ascolta("pausa", function () {
-      if (window.__prima_pausa === undefined) window.__prima_pausa = performance.now();
-    });
-  },
-});
-"""
-
-
-# Il tempo dal keydown al messaggio della pausa dopo, per ogni tasto.
-MISURA_TASTO = """
-window.__latenze = [];
+def alla_pausa(corpo, prima=""):
+    """Uno script da mettere prima di quelli della pagina: quando la
+    lezione nasce, ci si iscrive alle sue pause (corpo, in JavaScript);
+    prima, quel che va fatto subito. window.__tasto: l'ultimo keydown."""
+    return prima + """
 window.addEventListener("keydown", function () { window.__tasto = performance.now(); }, true);
 Object.defineProperty(window, "lezione", {
   configurable: true,
@@ -108,12 +94,22 @@ Object.defineProperty(window, "lezione", {
   set: function (lezione) {
     this.__lezione = lezione;
     lezione.ascolta("pausa", function () {
-      if (window.__tasto !== undefined) window.__latenze.push(performance.now() - window.__tasto);
-      window.__pronta = true;
+""" + corpo + """
     });
   },
 });
 """
+
+
+# La prima pausa della lezione.
+MISURA = alla_pausa("""
+      if (window.__prima_pausa === undefined) window.__prima_pausa = performance.now();""")
+
+
+# Il tempo dal keydown al messaggio della pausa dopo, per ogni tasto.
+MISURA_TASTO = alla_pausa("""
+      if (window.__tasto !== undefined) window.__latenze.push(performance.now() - window.__tasto);
+      window.__pronta = true;""", "window.__latenze = [];")
 
 
 def pagina_solo_xterm(destinazione):
@@ -137,6 +133,12 @@ def pagina_solo_xterm(destinazione):
                    "</script></body></html>")
 
 
+def lettera(carattere):
+    """Il tasto di una lettera minuscola, come lo manda il browser."""
+    return {"key": carattere, "code": "Key" + carattere.upper(), "text": carattere,
+            "windowsVirtualKeyCode": ord(carattere.upper())}
+
+
 def latenze_tasto(browser, pagina, tasti=6):
     browser.nuova_scheda()
     browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA_TASTO})
@@ -146,12 +148,7 @@ def latenze_tasto(browser, pagina, tasti=6):
         time.sleep(0.05)
     for i in range(tasti):
         time.sleep(0.3)
-        lettera = "abcdefgh"[i]
-        tasto = {"key": lettera, "code": "Key" + lettera.upper(), "text": lettera,
-                 "windowsVirtualKeyCode": ord(lettera.upper())}
-        browser.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
-        browser.invia("Input.dispatchKeyEvent",
-                      dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+        browser.premi_e_lascia(lettera("abcdefgh"[i]))
     time.sleep(0.5)
     latenze = browser.valuta("window.__latenze")
     browser.chiudi_scheda()

@@ -269,9 +269,7 @@ def nella_pagina(b, pagina):
             # tastiera.
             for tasto in ({"key": RISPOSTA, "code": "Digit" + RISPOSTA, "text": RISPOSTA,
                            "windowsVirtualKeyCode": ord(RISPOSTA)}, TASTI_PAGINA[0]):
-                b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
-                b.invia("Input.dispatchKeyEvent",
-                        dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+                b.premi_e_lascia(tasto)
                 time.sleep(0.1)
             stabili = 0
             continue
@@ -280,10 +278,7 @@ def nella_pagina(b, pagina):
             guarda(b, len(schermate))
             for testo in b.valuta(NON_DISEGNATE) or []:
                 non_disegnate.append((len(schermate), " ".join(testo.split())))
-            tasto = TASTI_PAGINA[len(schermate) % 2]
-            b.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
-            b.invia("Input.dispatchKeyEvent",
-                    dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+            b.premi_e_lascia(TASTI_PAGINA[len(schermate) % 2])
             stabili, prima = 0, righe
             # La schermata dopo, o la fine.
             attesa = time.monotonic() + 10

@@ -121,6 +121,13 @@ class chromium:
                    {"width": larghezza, "height": altezza, "deviceScaleFactor": 1,
                     "mobile": False})
 
+    def premi_e_lascia(self, tasto):
+        """Un tasto (key, code, text, windowsVirtualKeyCode) premuto e
+        lasciato: il rilascio senza testo, come lo manda il browser."""
+        self.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+        self.invia("Input.dispatchKeyEvent",
+                   dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
+
     def vai(self, indirizzo):
         self.invia("Page.navigate", {"url": indirizzo})
 
