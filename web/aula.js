@@ -195,10 +195,12 @@
 
   // Quel che una schermata ha cambiato, rispetto a quella prima (la sua
   // fotografia e gli indirizzi visti allora): web/modello.js.
+  // Il modello di una schermata vista si calcola una volta sola: serve a
+  // ogni ridisegno di quella dopo.
   function cambiato_da(m, prima) {
     if (!prima || !prima.foto || prima.foto.illeggibile) return window.modello_vista.differenze(null, m);
-    return window.modello_vista.differenze(
-      window.modello_vista.modello(lezione, prima.foto, prima.visti), m);
+    if (!prima.modello) prima.modello = window.modello_vista.modello(lezione, prima.foto, prima.visti);
+    return window.modello_vista.differenze(prima.modello, m);
   }
 
   // Uno heap di migliaia di blocchi (una lista lunga) fermerebbe la pagina
