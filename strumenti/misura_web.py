@@ -148,7 +148,9 @@ def latenze_tasto(browser, pagina, tasti=6):
         time.sleep(0.05)
     for i in range(tasti):
         time.sleep(0.3)
-        browser.premi_e_lascia(lettera("abcdefgh"[i]))
+        # Un dito lascia il tasto dopo un decimo di secondo, non subito:
+        # il rilascio non si mette in fila davanti alla schermata.
+        browser.premi_e_lascia(lettera("abcdefgh"[i]), tenuto=0.1)
     time.sleep(0.5)
     latenze = browser.valuta("window.__latenze")
     browser.chiudi_scheda()

@@ -9,6 +9,9 @@
   alterne nello stesso avvio, da un incollato di 2000 caratteri al
   messaggio dopo.
 
+La latenza si misura anche per un programma nudo per Windows che a ogni
+tasto scrive una schermata di 20 righe col messaggio della pausa: la base.
+
 Con --altro si misura accanto anche un altro puntatori.exe (per esempio
 quello di una versione precedente).
 
@@ -37,6 +40,43 @@ def compila_nudo(cartella):
     windows_wine.compila_con_mingw(RADICE, ["src/main.cpp", "src/uscita.cpp",
                                             "tests/console_nulla.cpp"], nudo)
     return nudo
+
+
+# Il programma nudo: per sette volte una schermata di 20 righe e un tasto
+# (un evento di tasto giù dalla console), come il programma nudo al
+# terminale di strumenti/misura_tasto.py.
+NUDO = r"""
+#include <windows.h>
+#include <string>
+int main()
+{
+    HANDLE fuori = GetStdHandle(STD_OUTPUT_HANDLE), dentro = GetStdHandle(STD_INPUT_HANDLE);
+    std::string schermata = "\x1b[H\x1b[2J";
+    for (int i = 0; i < 20; ++i)
+        schermata += "riga della schermata\r\n";
+    schermata += "MESSAGGIO";
+    for (int i = 0; i < 7; ++i) {
+        DWORD n;
+        WriteConsoleA(fuori, schermata.data(), DWORD(schermata.size()), &n, nullptr);
+        for (;;) {
+            INPUT_RECORD evento;
+            ReadConsoleInputW(dentro, &evento, 1, &n);
+            if (evento.EventType == KEY_EVENT && evento.Event.KeyEvent.bKeyDown)
+                break;
+        }
+    }
+}
+"""
+
+
+def compila_nudo_che_legge(cartella):
+    sorgente = os.path.join(cartella, "nudo.cpp")
+    with open(sorgente, "w", encoding="ascii") as file:
+        file.write(NUDO.replace("MESSAGGIO", trascrizione.MESSAGGIO))
+    uscita = os.path.join(cartella, "nudo-che-legge.exe")
+    subprocess.run(["x86_64-w64-mingw32-g++", "-O2", "-static", sorgente, "-o", uscita],
+                   check=True)
+    return uscita
 
 
 def rediretta(programma, ambiente):
@@ -111,10 +151,20 @@ def main():
             for ingresso, parola in ((b"x", "tasto"), (INCOLLATO, "incollato di 2000")):
                 tempi = misure[ingresso]
                 print(f"latenza in console, {nome}, {parola}: mediana "
-                      f"{1000 * statistics.median(tempi):.0f} ms (minimo {1000 * min(tempi):.0f}, "
-                      f"massimo {1000 * max(tempi):.0f})")
+                      f"{1000 * statistics.median(tempi):.1f} ms (minimo {1000 * min(tempi):.1f}, "
+                      f"massimo {1000 * max(tempi):.1f})")
             print(f"incollato contro tasto, {nome}: "
                   f"{statistics.median(misure[INCOLLATO]) / statistics.median(misure[b'x']):.1f}x")
+            if nome == "puntatori":
+                lezione = statistics.median(misure[b"x"])
+        nudo_che_legge = compila_nudo_che_legge(cartella)
+        tempi = []
+        for _ in range(3):
+            tempi += latenze(nudo_che_legge, ambiente, trascrizione.MESSAGGIO)[b"x"]
+        nudo = statistics.median(tempi)
+        print(f"latenza in console, programma nudo, tasto: mediana {1000 * nudo:.1f} ms "
+              f"(minimo {1000 * min(tempi):.1f}, massimo {1000 * max(tempi):.1f}); "
+              f"la lezione {lezione / nudo:.1f}x")
         subprocess.run(["wineserver", "-k"], env=ambiente, check=False)
 
 

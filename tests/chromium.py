@@ -121,10 +121,12 @@ class chromium:
                    {"width": larghezza, "height": altezza, "deviceScaleFactor": 1,
                     "mobile": False})
 
-    def premi_e_lascia(self, tasto):
+    def premi_e_lascia(self, tasto, tenuto=0):
         """Un tasto (key, code, text, windowsVirtualKeyCode) premuto e
-        lasciato: il rilascio senza testo, come lo manda il browser."""
+        lasciato dopo tenuto secondi: il rilascio senza testo, come lo manda
+        il browser."""
         self.invia("Input.dispatchKeyEvent", dict(tasto, type="keyDown"))
+        time.sleep(tenuto)
         self.invia("Input.dispatchKeyEvent",
                    dict({k: v for k, v in tasto.items() if k != "text"}, type="keyUp"))
 

@@ -47,7 +47,7 @@ function fine(come) {
   process.stdout.write(JSON.stringify({ pause: pause, fine: come, testo: testo }) + "\n");
   process.exit(0);
 }
-contesto.postMessage = function (m) {
+function ricevi(m) {
   if (m.tipo === "testo") testo += Buffer.from(m.byte).toString("utf8");
   else if (m.tipo === "pausa") {
     pause.push(fotografa(m.fotografia || {}));
@@ -63,6 +63,9 @@ contesto.postMessage = function (m) {
   } else if (m.tipo === "non_parte") {
     fine({ tipo: "non_parte" });
   }
+}
+contesto.postMessage = function (lotto) {
+  for (const m of lotto.messaggi) ricevi(m);
 };
 // Quel che nel Worker arriva come "error" o "unhandledrejection".
 const ascoltatori = {};

@@ -2,7 +2,10 @@
 // pagina stessa (web/lezione.js): un calcolo lungo, o un ciclo senza fine,
 // non toglie mai la pagina allo studente, e Ricomincia lo ferma.
 //
-// Alla pagina manda messaggi ({tipo, ...}):
+// Alla pagina manda lotti ({tipo: "lotto", messaggi}) di messaggi
+// ({tipo, ...}), in ordine: un lotto parte quando il programma si ferma ad
+// aspettare, quando finisce, e durante un calcolo; così una schermata
+// arriva in un messaggio solo, e la pagina la scrive in una volta.
 //   "testo"    byte dello standard output, a pezzi: a ogni pulizia, pausa,
 //              lettura e fine, e durante un calcolo almeno ogni decimo di
 //              secondo in cui scrive;
@@ -55,12 +58,26 @@
   let lancio = null;
   const prese = [];
 
-  function manda_testo() {
+  let da_mandare = [];
+  let da_trasferire = [];
+  function metti_testo() {
     if (uscita.length === 0) return;
     const byte = new Uint8Array(uscita);
     uscita = [];
+    da_mandare.push({ tipo: "testo", byte: byte });
+    da_trasferire.push(byte.buffer);
+  }
+  function metti(messaggio) {
+    metti_testo();
+    da_mandare.push(messaggio);
+  }
+  function manda_lotto() {
+    metti_testo();
     ultimo_invio = performance.now();
-    postMessage({ tipo: "testo", byte: byte }, [byte.buffer]);
+    if (da_mandare.length === 0) return;
+    postMessage({ tipo: "lotto", messaggi: da_mandare }, da_trasferire);
+    da_mandare = [];
+    da_trasferire = [];
   }
 
   // Un byte alla volta dal programma; alla pagina a pezzi. Un calcolo che
@@ -71,7 +88,7 @@
     if (uscita.length === 0) scritto_da = performance.now();
     uscita.push(byte);
     if (byte === 10 || (uscita.length & 1023) === 0) {
-      if (uscita.length >= 65536 || performance.now() - ultimo_invio > 100) manda_testo();
+      if (uscita.length >= 65536 || performance.now() - ultimo_invio > 100) manda_lotto();
     }
   }
 
@@ -125,9 +142,9 @@
 
   function chiudi(messaggio) {
     if (chiusa) return;
-    manda_testo();
+    metti(messaggio);
     chiusa = true;
-    postMessage(messaggio);
+    manda_lotto();
   }
 
   // Tutte le strade per cui il programma smette: exit(), un abort, una
@@ -243,7 +260,7 @@
   }
 
   function aspetta() {
-    manda_testo();
+    manda_lotto();
     in_attesa = true;
     return new Promise(function (risolvi) {
       sveglia = function (dato) {
@@ -255,23 +272,21 @@
 
   const puntatori = {
     pulisci: function () {
-      manda_testo();
-      postMessage({ tipo: "pulito" });
+      metti({ tipo: "pulito" });
     },
     fotografia: function (dati, quanti) {
       fotografia = leggi_fotografia(programma.HEAPU8, dati, quanti);
     },
     tasto: function () {
-      const attesa = aspetta();
-      postMessage({ tipo: "pausa", fotografia: fotografia });
-      return attesa;
+      metti({ tipo: "pausa", fotografia: fotografia });
+      return aspetta();
     },
     // Fino a quanti byte di una riga scritta sul terminale, a capo
     // compreso, a partire da dove; quanti ne ha copiati.
     leggi: async function (dove, quanti) {
       if (da_leggere.length === 0) {
+        metti({ tipo: "leggi" });
         const attesa = aspetta();
-        postMessage({ tipo: "leggi" });
         da_leggere = new TextEncoder().encode(await attesa);
       }
       const n = Math.min(quanti, da_leggere.length);
@@ -303,8 +318,9 @@
       chiudi({ tipo: "fine", stato: 0 });
     },
     punto: function (dati, quanti, riga) {
-      postMessage({ tipo: "punto", riga: riga,
-                    fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
+      metti({ tipo: "punto", riga: riga,
+              fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
+      manda_lotto();
     },
     lanciata: function (perche, riga, dati, quanti) {
       lancio = { motivo: perche, riga: riga,
@@ -325,7 +341,7 @@
     },
     // Durante un calcolo lungo: il testo che aspetta da più di 50 ms va.
     ogni_tanto: function () {
-      if (uscita.length > 0 && performance.now() - scritto_da > 50) manda_testo();
+      if (uscita.length > 0 && performance.now() - scritto_da > 50) manda_lotto();
     },
   };
 
@@ -353,6 +369,9 @@
     } else if ((m.tipo === "tasto" || m.tipo === "riga") && sveglia) {
       const s = sveglia;
       sveglia = null;
+      // Il testo scritto appena dopo il tasto aspetta la pausa, la lettura
+      // o un decimo di secondo: la schermata va in un lotto solo.
+      ultimo_invio = performance.now();
       s(m.testo);
     }
   };

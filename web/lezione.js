@@ -373,6 +373,11 @@ window.lezione = (function () {
       return;
     }
     trattieni(evento, cosa);
+    // Il tasto è già della lezione: il browser non lo scrive anche nel campo
+    // del terminale (un lavoro che ritarderebbe la schermata). Una tastiera
+    // sullo schermo o un metodo di scrittura sì: il tasto lì si sa solo dopo.
+    if (cosa === "tasto" && !evento.isComposing && evento.key !== "Unidentified" &&
+        evento.key !== "Process") evento.preventDefault();
     // Tasti che si seguono a 70 ms o meno sono una raffica (un lettore di
     // codici a barre, un tasto macro): una pressione sola, come al terminale.
     // Il primo va subito alla lezione; gli altri della raffica no.
@@ -477,8 +482,7 @@ window.lezione = (function () {
     // Dove era il programma l'ultima volta che l'ha detto, mentre calcolava
     // o prima di leggere: Ferma mostra quello.
     let punto = null;
-    lavoratore.onmessage = function (evento) {
-      const m = evento.data;
+    function ricevi(m) {
       if (m.tipo === "testo") chi.testo(m.byte);
       else if (m.tipo === "pulito") chi.pulisci();
       else if (m.tipo === "punto") punto = m;
@@ -493,6 +497,9 @@ window.lezione = (function () {
         lavoratore.terminate();
         chi.finita(m);
       }
+    }
+    lavoratore.onmessage = function (evento) {
+      for (const m of evento.data.messaggi) ricevi(m);
     };
     // Il Worker non parte (una Content-Security-Policy della scuola).
     lavoratore.onerror = function (evento) {
