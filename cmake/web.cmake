@@ -67,6 +67,8 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   # crea_lezione(): ogni lezione un programma nuovo con la sua memoria.
   # Così Ricomincia non ricarica la pagina, e la lezione intera per la
   # stampa gira in un programma a parte.
+  # callMain: la lezione rifatta per mostrarne i passi parte quando la
+  # pagina lo chiede (web/lavoratore.js), già compilata.
   # stackRestore serve alla fotografia di una lezione che si ferma
   # (web/lavoratore.js): da Emscripten 3.1.27 va chiesto per nome.
   # La pila e il posto di Asyncify, scritti: da Emscripten 3.1.27 la pila
@@ -82,7 +84,7 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   target_link_options(${programma} PRIVATE -fexceptions -sASYNCIFY
     -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt
     -sSINGLE_FILE=1 -sENVIRONMENT=worker -sWASM_ASYNC_COMPILATION=0 -sMALLOC=emmalloc
-    -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS,stackRestore)
+    -sMODULARIZE=1 -sEXPORT_NAME=crea_lezione -sEXPORTED_RUNTIME_METHODS=FS,stackRestore,callMain)
   set_target_properties(${programma} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt)
 

@@ -167,8 +167,14 @@ int puntatori_riga_corrente = 0;
 // Circa un millesimo di secondo di istruzioni della lezione.
 const unsigned istruzioni_tra_due_sguardi = 1u << 17;
 unsigned puntatori_conto = istruzioni_tra_due_sguardi;
+puntatori_cornice *puntatori_in_cima = nullptr;
 
 namespace {
+
+EM_JS(double, orologio_vero, (), { return Module.puntatori.ora(); });
+EM_JS(void, passo_rifatto, (double passo, int riga, const std::uint32_t *dati, int quanti),
+      { Module.puntatori.passo_rifatto(passo, riga, dati, quanti); });
+EM_JS(void, rifatto, (), { Module.puntatori.rifatto(); });
 
 void punto_adesso()
 {
@@ -176,23 +182,119 @@ void punto_adesso()
     manda_punto(f.data(), static_cast<int>(f.size()), puntatori_riga_corrente);
 }
 
+// I passi (ogni punto che gira è uno) si contano a gruppi, con il conto
+// alla rovescia che c'è già: la lezione non paga un'istruzione in più.
+// passi_contati: quelli fino al gruppo di adesso; carica: quanti ne ha.
+unsigned long long passi_contati = 0;
+unsigned carica = istruzioni_tra_due_sguardi;
+
+// Rifacendo la lezione per mostrarne i passi (web/lavoratore.js): com'era
+// il programma dopo ognuno dei passi da primo_cercato a ultimo_cercato.
+// Il dopo di un passo si vede quando il seguente sta per girare: la sua
+// riga e il suo segno fra i punti eseguiti si tolgono per la fotografia;
+// il punto di ogni chiamata no, perché dice già dove è arrivata (da lì le
+// variabili dichiarate dal passo sono vive).
+bool rifacendo = false;
+unsigned long long primo_cercato = 0;
+unsigned long long ultimo_cercato = 0;
+struct annotazioni {
+    bool note = false;
+    int riga = 0;
+    // Nella memoria dei registri, non in quella della lezione.
+    puntatori_fila siti;
+};
+annotazioni del_passo_prima;
+
+void ricarica(unsigned long long prossimo)
+{
+    const unsigned long long fra = prossimo - passi_contati;
+    carica = static_cast<unsigned>(std::min<unsigned long long>(fra, istruzioni_tra_due_sguardi));
+    puntatori_conto = carica;
+}
+
+unsigned long long passi_fatti()
+{
+    return passi_contati + carica - puntatori_conto;
+}
+
+// Il passo n sta per girare (le sue annotazioni sono già scritte).
+void rifacendo_al_passo(unsigned long long n)
+{
+    const unsigned long long primo_da_vedere = primo_cercato == 0 ? 1 : primo_cercato;
+    if (n < primo_da_vedere) {
+        ricarica(primo_da_vedere);
+        return;
+    }
+    auto &prima = del_passo_prima;
+    if (n > primo_cercato) {
+        const int riga = puntatori_riga_corrente;
+        const std::uint32_t sito = puntatori_in_cima != nullptr ? puntatori_in_cima->sito : ~0u;
+        const bool sito_noto = sito < puntatori_quanti_siti && prima.note;
+        const unsigned segnato = sito_noto ? puntatori_siti[sito] : 0;
+        if (sito_noto)
+            puntatori_siti[sito] = prima.siti[sito];
+        puntatori_riga_corrente = prima.riga;
+        const auto f = puntatori_fotografia();
+        passo_rifatto(static_cast<double>(n - 1), prima.riga, f.data(), static_cast<int>(f.size()));
+        if (sito_noto)
+            puntatori_siti[sito] = segnato;
+        puntatori_riga_corrente = riga;
+        if (n > ultimo_cercato)
+            rifatto();
+    }
+    prima.note = true;
+    prima.riga = puntatori_riga_corrente;
+    prima.siti.assign(puntatori_siti, puntatori_siti + puntatori_quanti_siti);
+    ricarica(n + 1);
+}
+
 } // namespace
 
 void puntatori_ogni_tanto() noexcept
 {
-    puntatori_conto = istruzioni_tra_due_sguardi;
+    passi_contati += carica;
+    if (rifacendo) {
+        rifacendo_al_passo(passi_contati);
+        return;
+    }
+    carica = istruzioni_tra_due_sguardi;
+    puntatori_conto = carica;
     manda_testo_fermo();
     // Un quinto di secondo fra un punto e l'altro: Ferma mostra com'era il
-    // programma al più un quarto di secondo prima.
+    // programma al più un quarto di secondo prima. L'orologio è quello vero,
+    // non quello che la lezione legge (e che rifacendola si ripete).
     static double ultimo_punto = 0;
-    const double adesso = emscripten_get_now();
+    const double adesso = orologio_vero();
     if (adesso - ultimo_punto >= 200) {
         ultimo_punto = adesso;
         punto_adesso();
     }
 }
 
-puntatori_cornice *puntatori_in_cima = nullptr;
+// Quanti passi ha fatto la lezione fin qui (la pagina lo chiede alle pause).
+extern "C" EMSCRIPTEN_KEEPALIVE double puntatori_passi_fatti()
+{
+    return static_cast<double>(passi_fatti());
+}
+
+// Prima di main, rifacendo la lezione: i passi da mostrare (primo 0: com'era
+// prima del primo).
+extern "C" EMSCRIPTEN_KEEPALIVE void puntatori_rifai(double primo, double ultimo)
+{
+    rifacendo = true;
+    primo_cercato = static_cast<unsigned long long>(primo);
+    ultimo_cercato = static_cast<unsigned long long>(ultimo);
+    ricarica(primo_cercato == 0 ? 1 : primo_cercato);
+}
+
+// Rifacendo, a una pausa, a una lettura o alla fine: com'è adesso è il dopo
+// dell'ultimo passo fatto, senza annotazioni da togliere.
+extern "C" EMSCRIPTEN_KEEPALIVE void puntatori_passo_qui()
+{
+    const auto f = puntatori_fotografia();
+    passo_rifatto(static_cast<double>(passi_fatti()), puntatori_riga_corrente, f.data(),
+                  static_cast<int>(f.size()));
+}
 
 std::istream &puntatori_leggendo(std::istream &flusso, bool parola) noexcept
 {

@@ -9,7 +9,8 @@ l'indirizzo della variabile a cui dice di puntare.
 
 Prove (--prova):
   compila   una pagina per lezione, con -DPUNTATORI_LEZIONE;
-  chromium  ogni lezione in Chromium;
+  chromium  ogni lezione in Chromium; in quella di oggi e nello scambio
+            anche i passi, indietro e avanti;
   firefox, webkit  la lezione con altri tipi negli altri due motori, e
             quella di oggi su un proiettore di circa 1280x720 (la finestra
             di WebKit toglie qualcosa alla pagina).
@@ -420,15 +421,134 @@ PANNELLI = r"""(() => {
 })()"""
 
 
+# Un passo che si guarda: l'istruzione, la memoria in parole, il terminale
+# di quel momento, i pulsanti.
+PASSO = r"""(() => ({
+  conto: document.getElementById('passi-conto').textContent,
+  riga: +((document.querySelector('#sorgente [aria-current=location]') || {dataset: {}})
+    .dataset.riga || 0),
+  passo: Array.from(document.querySelectorAll('#sorgente .riga.passo')).map(e => +e.dataset.riga),
+  passata: !document.getElementById('passata').hidden,
+  terminale: document.getElementById('passata-testo').textContent,
+  memoria: Array.from(document.querySelectorAll('#memoria-in-parole tr'))
+    .map(r => Array.from(r.cells).map(c => c.textContent)),
+  contornate: Array.from(document.querySelectorAll('#scatole .scatola.cambiato'))
+    .map(e => e.dataset.nome),
+  chiamate: Array.from(document.querySelectorAll('#scatole .gruppo.chiamata h3'))
+    .map(e => e.textContent),
+  schermata: (document.getElementById('numero-schermata') || {}).textContent || '',
+  annuncio: document.getElementById('annuncio').textContent,
+  prima: document.getElementById('passo-prima').disabled,
+  dopo: document.getElementById('passo-dopo').disabled,
+}))()"""
+
+
+def riga_di(sorgente, testo):
+    """Il numero della riga della lezione che è quell'istruzione: le attese
+    si leggono dal file, e una lezione cambiata non rompe la prova."""
+    with open(sorgente, encoding="utf-8") as file:
+        for numero, riga in enumerate(file, start=1):
+            if riga.strip() == testo:
+                return numero
+    raise ValueError(f"{testo} non è in {sorgente}")
+
+
+def fai_un_passo(browser, pulsante, secondi=20):
+    """Un clic su Passo prima o Passo dopo, e il passo dopo il clic, quando
+    la lezione rifatta l'ha dato."""
+    prima = browser.valuta(PASSO)
+    browser.valuta(f"(document.getElementById('{pulsante}').click(), true)")
+    limite = time.monotonic() + secondi
+    while time.monotonic() < limite:
+        adesso = browser.valuta(PASSO)
+        if adesso["conto"] != prima["conto"] or adesso["passata"] != prima["passata"]:
+            time.sleep(0.1)
+            return browser.valuta(PASSO)
+        time.sleep(0.03)
+    return None
+
+
+def indietro_fino_a(browser, riga, massimo=60):
+    """Passo prima finché l'istruzione del passo è quella riga."""
+    for _ in range(massimo):
+        passo = fai_un_passo(browser, "passo-prima")
+        if passo is None or passo["riga"] == riga:
+            return passo
+    return None
+
+
+def parole(passo):
+    return {r[0]: senza_indirizzi(r[3]) for r in passo["memoria"]}
+
+
+def cambiati_nel_passo(passo):
+    return {r[0]: senza_indirizzi(r[4]) for r in passo["memoria"] if len(r) > 4 and r[4]}
+
+
+def passi_di_oggi(prova, numero):
+    """Alla schermata della catena: indietro fino a puntatore2 = &puntatore1;
+    puntatore2 va a puntatore1, puntatore3 è ancora nullo, solo puntatore2
+    è cambiato, e il terminale non ha ancora le righe della schermata. Poi
+    avanti fino ad adesso, e un tasto della lezione mentre si guarda un
+    passo torna ad adesso senza muovere la lezione."""
+    if numero != 4:
+        return
+    b = prova.b
+    riga = riga_di(prova.sorgente, "puntatore2 = &puntatore1;")
+    passo = indietro_fino_a(b, riga)
+    if passo is None:
+        prova.errore(f"passi: nessun passo alla riga {riga}")
+        return
+    attese = {"puntatore2": f"{P} (l'indirizzo di puntatore1)", "puntatore3": NULLO}
+    visto = {n: parole(passo).get(n) for n in attese}
+    if visto != attese or sorted(passo["contornate"]) != ["puntatore2"] or \
+            list(cambiati_nel_passo(passo)) != ["puntatore2"] or passo["passo"] != [riga] or \
+            "puntatore2 = &puntatore1;" in passo["terminale"] or not passo["passata"] or \
+            "puntatore2" not in passo["annuncio"] or not passo["schermata"].endswith(
+                "schermata 4, " + passo["conto"][0].lower() + passo["conto"][1:]):
+        prova.errore(f"passi: alla riga {riga}: {passo}")
+    while passo and passo["passata"]:
+        passo = fai_un_passo(b, "passo-dopo")
+    if not passo or passo["passata"] or not passo["dopo"] or passo["passo"]:
+        prova.errore(f"passi: avanti fino ad adesso: {passo}")
+    # Un tasto della lezione, guardando un passo: di nuovo adesso, ferma.
+    fai_un_passo(b, "passo-prima")
+    prova.premi("x")
+    time.sleep(0.5)
+    adesso = b.valuta(PASSO)
+    vista = b.valuta(VISTA)
+    if adesso["passata"] or not vista["schermata"].endswith("schermata 4"):
+        prova.errore(f"passi: un tasto mentre si guarda un passo: {adesso}, {vista['schermata']}")
+
+
+def passi_dello_scambio(prova, numero):
+    """Alla pausa dentro scambia: indietro nelle sue istruzioni, con la sua
+    chiamata; *a = *b; ha cambiato x (di main, attraverso a)."""
+    if numero != 1:
+        return
+    riga = riga_di(prova.sorgente, "*a = *b;")
+    passo = indietro_fino_a(prova.b, riga)
+    if passo is None or not any("scambia" in c for c in passo["chiamate"]) or \
+            parole(passo).get("x") != "2" or parole(passo).get("y") != "2" or \
+            sorted(passo["contornate"]) != ["x"]:
+        prova.errore(f"passi: dentro scambia, alla riga {riga}: {passo}")
+    while passo and passo["passata"]:
+        passo = fai_un_passo(prova.b, "passo-dopo")
+
+
+PASSI = {"oggi": passi_di_oggi, "scambio": passi_dello_scambio}
+
+
 def senza_indirizzi(testo):
     return INDIRIZZO.sub(P, testo)
 
 
 class prova_lezione:
-    def __init__(self, browser, premi, pagina, attese, nome):
+    def __init__(self, browser, premi, pagina, attese, nome, sorgente=None):
         self.b = browser
         self.premi = premi
         self.pagina = pagina
+        self.sorgente = sorgente
         self.attese = attese
         self.nome = nome
         self.errori = []
@@ -510,6 +630,8 @@ class prova_lezione:
                 self.proiettore(numero)
             if self.nome == "scambio" and numero == 1 and hasattr(self.b, "misura"):
                 self.proiettori(numero)
+            if self.nome in PASSI:
+                PASSI[self.nome](self, numero)
             self.premi("Invio" if numero == len(self.attese) else "x")
         if not self.attendi(lambda v: v["fine"]):
             self.errore("la lezione non finisce dopo l'ultima pausa")
@@ -614,7 +736,8 @@ def main():
         try:
             for nome in nomi:
                 pagina = shutil.copy(os.path.join(a.cartella, nome + ".html"), vuota)
-                p = prova_lezione(browser, premi, pagina, LEZIONI[nome](), nome)
+                p = prova_lezione(browser, premi, pagina, LEZIONI[nome](), nome,
+                                  os.path.join(a.sorgenti, "tests", "lezioni", nome + ".cpp"))
                 p.esegui()
                 errori += p.errori
         finally:

@@ -54,14 +54,30 @@
 
   // Segnate anche per i lettori di schermo: una riga eseguita è un passo
   // di adesso (aria-current), non solo un colore.
-  function segna_righe(eseguite) {
+  // Guardando un passo, la sua istruzione è il punto dove si è
+  // (aria-current="location"), con un aspetto suo.
+  function segna_righe(eseguite, riga_del_passo) {
     elementi_riga.forEach(function (riga, i) {
       const eseguita = eseguite.has(i + 1);
-      riga.classList.toggle("eseguita", eseguita);
-      if (eseguita) riga.setAttribute("aria-current", "step");
+      const del_passo = riga_del_passo === i + 1;
+      riga.classList.toggle("eseguita", eseguita && !del_passo);
+      riga.classList.toggle("passo", del_passo);
+      if (del_passo) riga.setAttribute("aria-current", "location");
+      else if (eseguita) riga.setAttribute("aria-current", "step");
       else riga.removeAttribute("aria-current");
     });
-    mostra_righe();
+    if (riga_del_passo) mostra_riga(riga_del_passo);
+    else mostra_righe();
+  }
+  // Una riga in vista nel riquadro del codice, non nella pagina.
+  function mostra_riga(numero) {
+    const riga = elementi_riga[numero - 1];
+    if (!riga || codice.hidden) return;
+    const riquadro = sorgente.getBoundingClientRect();
+    const r = riga.getBoundingClientRect();
+    if (r.top < riquadro.top || r.bottom > riquadro.bottom) {
+      sorgente.scrollTop += r.top - riquadro.top - riquadro.height / 3;
+    }
   }
 
   // La chiamata che sta eseguendo (l'ultima) in vista, se la memoria
@@ -106,16 +122,20 @@
   function cifra(b) {
     return (b >= 48 && b <= 57) || (b >= 97 && b <= 102) || b === 120;
   }
-  window.lezione.ascolta("testo", function (byte) {
+  function raccogli(byte, insieme, parola) {
     for (let i = 0; i < byte.length; i++) {
       const b = byte[i];
       if (cifra(b)) {
         parola = parola.length <= 18 ? parola + String.fromCharCode(b) : "-".repeat(20);
         continue;
       }
-      if (parola.length > 2 && /^0x[0-9a-f]+$/.test(parola)) visti.add(parola);
+      if (parola.length > 2 && /^0x[0-9a-f]+$/.test(parola)) insieme.add(parola);
       parola = "";
     }
+    return parola;
+  }
+  window.lezione.ascolta("testo", function (byte) {
+    parola = raccogli(byte, visti, parola);
   });
 
   let collegamenti = [];
@@ -219,7 +239,7 @@
                fuori[fuori.length - 1].nome + "), non disegnati: troppi per la pagina" };
   }
 
-  function disegna(foto, prima) {
+  function disegna(foto, prima, passo) {
     const guasto = di_guasto(foto);
     memoria_guasta.textContent = guasto;
     memoria_guasta.hidden = !guasto;
@@ -235,7 +255,7 @@
     const m = calcola(foto);
     const cambiati = cambiato_da(m, prima);
     riga_adesso = m.riga_adesso;
-    segna_righe(m.eseguite);
+    segna_righe(m.eseguite, passo ? passo.riga : null);
     collegamenti = m.frecce;
 
     scatole.textContent = "";
@@ -293,7 +313,8 @@
         // In parole: che cosa ha cambiato la schermata, con quel che c'era
         // prima.
         const voce = riga_di_tabella(o.voce.concat([!cambio ? ""
-          : cambio.prima === null ? "nuovo in questa schermata" : "cambiato; prima: " + cambio.prima]));
+          : cambio.prima === null ? (passo ? "nuovo in questo passo" : "nuovo in questa schermata")
+            : "cambiato; prima: " + cambio.prima]));
         voce.dataset.nome = o.nome;
         in_parole.appendChild(voce);
       });
@@ -309,7 +330,18 @@
     });
     disegna_frecce();
     // La memoria disegnata può aver cambiato l'altezza dei pannelli.
-    mostra_righe();
+    if (passo) {
+      mostra_riga(passo.riga);
+      mostra_cambiato();
+    } else mostra_righe();
+    return { modello: m, cambiati: cambiati };
+  }
+  // Quel che il passo ha cambiato in vista, se la memoria scorre.
+  function mostra_cambiato() {
+    const cambiato = scatole.querySelector(".scatola.cambiato");
+    if (!cambiato || memoria.hidden) return;
+    const sopra = cambiato.getBoundingClientRect().top - memoria.getBoundingClientRect().top;
+    if (sopra < 0 || sopra + 40 > memoria.clientHeight) memoria.scrollTop += sopra - 40;
   }
 
   // La dispensa da stampare, che uno studente si tiene: il titolo della
@@ -720,6 +752,28 @@
   });
   // Una schermata già vista (web/lezione.js): la sua memoria e le sue righe,
   // con gli indirizzi di allora; null, di nuovo quella di adesso.
+  // Un passo (web/lezione.js): la memoria subito dopo la sua istruzione,
+  // con gli indirizzi che il terminale aveva scritto fin lì, e quel che ha
+  // cambiato rispetto al passo prima; detto una volta ai lettori di schermo.
+  window.lezione.ascolta("passo", function (p) {
+    const di_adesso = visti;
+    visti = new Set();
+    raccogli(p.scritto, visti, "");
+    numero_schermata.textContent = "\u2014 schermata " + p.schermata + ", passo " + p.passo +
+      " di " + p.di;
+    const fatto = disegna(p.fotografia, { foto: p.prima, visti: visti }, { riga: p.riga });
+    visti = di_adesso;
+    const nomi = [];
+    if (fatto) {
+      fatto.modello.oggetti.forEach(function (o) {
+        if (fatto.cambiati.cambiati.has(o.chiave)) nomi.push(o.nome);
+      });
+      fatto.cambiati.tolti.forEach(function (n) { nomi.push(n + " (non c'è più)"); });
+    }
+    const istruzione = p.riga && righe[p.riga - 1] ? righe[p.riga - 1].trim() : "";
+    window.lezione.annuncia("riga " + p.riga + (istruzione ? ", " + istruzione : "") + ": " +
+      (nomi.length ? "cambia " + nomi.join(", ") : "non cambia la memoria") + ".");
+  });
   window.lezione.ascolta("rivista", function (numero) {
     const vista = numero === null ? null : viste[numero];
     if (!vista) {

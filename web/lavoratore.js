@@ -20,9 +20,28 @@
 //              fotografia (se lo si ferma con Ferma, la pagina mostra
 //              questa).
 // Dalla pagina riceve "tasto" (la pausa finisce) e "riga" (testo letto).
+// Alla pausa, alla lettura, alla fine e in ogni punto dice anche quanti
+// passi (punti eseguiti) ha fatto la lezione: "passi".
+//
+// Rifatta ({tipo: "avvia", rifai: {righe}}), la lezione è la stessa in un
+// altro Worker, già compilata: a {tipo: "vai", primo, ultimo} parte, con le
+// righe che la lezione vera ha letto e senza aspettare i tasti, fino al
+// passo ultimo; manda {tipo: "rifatto", passi, testo}: per ogni passo da
+// primo a ultimo la fotografia di dopo, la sua riga, quanti byte aveva
+// scritto allora e quante volte aveva pulito lo schermo; testo, tutto quel
+// che ha scritto.
 "use strict";
 
 (function () {
+  // L'orologio della pagina: quello che la lezione legge è suo.
+  const ora = performance.now.bind(performance);
+  let rifai = null;
+  const rifatti = [];
+  const rifatti_visti = new Set();
+  let scritto_rifacendo = [];
+  let rifatta = false;
+  let puliti_rifacendo = 0;
+  const FINE_RIFATTA = { puntatori_rifatta: true };
   let uscita = [];
   let ultimo_invio = 0;
   let programma = null;
@@ -73,7 +92,12 @@
   }
   function manda_lotto() {
     metti_testo();
-    ultimo_invio = performance.now();
+    ultimo_invio = ora();
+    if (rifai) {
+      da_mandare = [];
+      da_trasferire = [];
+      return;
+    }
     if (da_mandare.length === 0) return;
     postMessage({ tipo: "lotto", messaggi: da_mandare }, da_trasferire);
     da_mandare = [];
@@ -85,10 +109,14 @@
   let scritto_da = 0;
   function scrivi(byte) {
     if (byte === null || chiusa) return;
-    if (uscita.length === 0) scritto_da = performance.now();
+    if (rifai) {
+      scritto_rifacendo.push(byte);
+      return;
+    }
+    if (uscita.length === 0) scritto_da = ora();
     uscita.push(byte);
     if (byte === 10 || (uscita.length & 1023) === 0) {
-      if (uscita.length >= 65536 || performance.now() - ultimo_invio > 100) manda_lotto();
+      if (uscita.length >= 65536 || ora() - ultimo_invio > 100) manda_lotto();
     }
   }
 
@@ -125,6 +153,13 @@
 
   // La memoria quando il programma si è fermato: il WebAssembly, dopo una
   // trappola, si legge ancora.
+  function fotografia_finale_rifatta() {
+    const cima = dove_cima ? programma.HEAPU32[dove_cima >> 2] : 0;
+    if (cima && programma.stackRestore) programma.stackRestore((cima - 65536) & ~15);
+    const n = passi();
+    if (n >= rifai.primo && n <= rifai.ultimo) programma._puntatori_passo_qui();
+  }
+
   function fotografia_finale() {
     try {
       fotografia = null;
@@ -140,8 +175,29 @@
     }
   }
 
+  function passi() {
+    return programma && programma._puntatori_passi_fatti ? programma._puntatori_passi_fatti() : 0;
+  }
+
+  // Rifacendo: il passo di adesso è fra quelli chiesti? Allora la sua
+  // fotografia; all'ultimo, o dove la lezione vera non è andata (una
+  // lettura senza riga), la lezione rifatta ha finito.
+  function passo_qui(finisce) {
+    const n = passi();
+    if (n >= rifai.primo && n <= rifai.ultimo) programma._puntatori_passo_qui();
+    if (finisce || n >= rifai.ultimo) rifatto();
+  }
+  function rifatto() {
+    if (rifatta) throw FINE_RIFATTA;
+    rifatta = true;
+    const testo = new Uint8Array(scritto_rifacendo);
+    postMessage({ tipo: "rifatto", passi: rifatti, testo: testo }, [testo.buffer]);
+    throw FINE_RIFATTA;
+  }
+
   function chiudi(messaggio) {
     if (chiusa) return;
+    if (messaggio.tipo !== "non_parte") messaggio.passi = passi();
     metti(messaggio);
     chiusa = true;
     manda_lotto();
@@ -150,6 +206,19 @@
   // Tutte le strade per cui il programma smette: exit(), un abort, una
   // trappola del WebAssembly, un'eccezione non presa.
   function fermata(errore) {
+    if (errore === FINE_RIFATTA || rifatta) return;
+    // Alla prima pausa il runtime chiama exit() mentre main dorme.
+    if (errore && errore.name === "ExitStatus" && in_attesa) return;
+    if (rifai && partito) {
+      // La lezione rifatta si ferma dove si era fermata la vera: com'era.
+      try {
+        fotografia_finale_rifatta();
+        rifatto();
+      } catch {
+        // rifatto() finisce così.
+      }
+      return;
+    }
     if (chiusa) return;
     if (!partito) {
       chiudi({ tipo: "non_parte" });
@@ -272,20 +341,29 @@
 
   const puntatori = {
     pulisci: function () {
+      puliti_rifacendo++;
       metti({ tipo: "pulito" });
     },
     fotografia: function (dati, quanti) {
       fotografia = leggi_fotografia(programma.HEAPU8, dati, quanti);
     },
     tasto: function () {
-      metti({ tipo: "pausa", fotografia: fotografia });
+      if (rifai) {
+        passo_qui(false);
+        in_attesa = true;
+        return Promise.resolve().then(function () { in_attesa = false; });
+      }
+      metti({ tipo: "pausa", fotografia: fotografia, passi: passi() });
       return aspetta();
     },
     // Fino a quanti byte di una riga scritta sul terminale, a capo
     // compreso, a partire da dove; quanti ne ha copiati.
     leggi: async function (dove, quanti) {
-      if (da_leggere.length === 0) {
-        metti({ tipo: "leggi" });
+      if (da_leggere.length === 0 && rifai) {
+        passo_qui(rifai.righe.length === 0);
+        da_leggere = new TextEncoder().encode(rifai.righe.shift());
+      } else if (da_leggere.length === 0) {
+        metti({ tipo: "leggi", passi: passi() });
         const attesa = aspetta();
         da_leggere = new TextEncoder().encode(await attesa);
       }
@@ -315,10 +393,21 @@
       throw ultimo_guasto;
     },
     finita: function () {
+      if (rifai) passo_qui(true);
       chiudi({ tipo: "fine", stato: 0 });
     },
+    ora: ora,
+    passo_rifatto: function (passo, riga, dati, quanti) {
+      if (rifatti_visti.has(passo)) return;
+      rifatti_visti.add(passo);
+      rifatti.push({ passo: passo, riga: riga, fino: scritto_rifacendo.length,
+                     puliti: puliti_rifacendo,
+                     fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
+    },
+    rifatto: rifatto,
     punto: function (dati, quanti, riga) {
-      metti({ tipo: "punto", riga: riga,
+      if (rifai) return;
+      metti({ tipo: "punto", riga: riga, passi: passi(),
               fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
       manda_lotto();
     },
@@ -341,15 +430,20 @@
     },
     // Durante un calcolo lungo: il testo che aspetta da più di 50 ms va.
     ogni_tanto: function () {
-      if (uscita.length > 0 && performance.now() - scritto_da > 50) manda_lotto();
+      if (uscita.length > 0 && ora() - scritto_da > 50) manda_lotto();
     },
   };
 
   self.onmessage = function (evento) {
     const m = evento.data;
     if (m.tipo === "avvia") {
+      rifai = m.rifai || null;
       // crea_lezione (MODULARIZE di Emscripten) è definito dopo questo file.
       const creato = crea_lezione({
+        noInitialRun: Boolean(rifai),
+        onRuntimeInitialized: function () {
+          if (rifai) postMessage({ tipo: "pronto" });
+        },
         onAbort: function (perche) { perche_abort = String(perche); },
         quit: function (stato, errore) {
           fermata(errore);
@@ -366,12 +460,21 @@
       // promessa "ready"; con uno più nuovo, la promessa.
       const pronto = creato && typeof creato.then === "function" ? creato : creato && creato.ready;
       if (pronto) pronto.catch(fermata);
+    } else if (m.tipo === "vai" && rifai && programma) {
+      rifai.primo = m.primo;
+      rifai.ultimo = m.ultimo;
+      programma._puntatori_rifai(m.primo, m.ultimo);
+      try {
+        programma.callMain([]);
+      } catch (errore) {
+        fermata(errore);
+      }
     } else if ((m.tipo === "tasto" || m.tipo === "riga") && sveglia) {
       const s = sveglia;
       sveglia = null;
       // Il testo scritto appena dopo il tasto aspetta la pausa, la lettura
       // o un decimo di secondo: la schermata va in un lotto solo.
-      ultimo_invio = performance.now();
+      ultimo_invio = ora();
       s(m.testo);
     }
   };

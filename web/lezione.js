@@ -15,6 +15,10 @@
 //             web/modello.js);
 //   "rivista" si guarda una schermata già vista (il suo numero, da 0), o
 //             di nuovo quella di adesso (null);
+//   "passo"   si guarda un passo: {passo, di, riga, fotografia (dopo il
+//             passo), prima (dopo quello prima), schermata, scritto (i byte
+//             scritti dalla lezione fin lì)}; si torna ad adesso con
+//             "rivista" null;
 //   "fine"    la lezione è finita: main è tornato, exit(), o il programma
 //             si è fermato ({motivo, riga, fotografia} in quel caso: la
 //             memoria e le righe eseguite di quel momento);
@@ -25,7 +29,7 @@
 
 window.lezione = (function () {
   const ascoltatori = { inizio: [], testo: [], pulito: [], pausa: [], fine: [], dispensa: [],
-                        rivista: [] };
+                        rivista: [], passo: [] };
   function avvisa(nome, dato) {
     ascoltatori[nome].slice().forEach(function (f) {
       try {
@@ -274,7 +278,7 @@ window.lezione = (function () {
   function aggiungi_tasto(dati) {
     // Guardando una schermata già vista, il primo tasto riporta alla
     // lezione, che aspetta ancora: il prossimo la fa andare avanti.
-    if (rivista !== null) {
+    if (rivista !== null || passo_visto !== null) {
       rivedi(null);
       return;
     }
@@ -348,10 +352,11 @@ window.lezione = (function () {
     // Su un pulsante Invio e Spazio sono suoi; gli altri tasti vanno alla lezione.
     if (evento.target instanceof HTMLButtonElement &&
         (evento.key === "Enter" || evento.key === " ")) return;
+    if (evento.target === cursore_passi && tasto_del_cursore(evento)) return;
     if (finita) {
       // Finita, un tasto della lezione mentre si guarda il passato torna
       // ad adesso.
-      if (rivista !== null && che_tasto(evento) === "tasto") rivedi(null);
+      if ((rivista !== null || passo_visto !== null) && che_tasto(evento) === "tasto") rivedi(null);
       return;
     }
     // Un riquadro che scorre (il codice, la memoria), col fuoco, scorre con
@@ -442,6 +447,9 @@ window.lezione = (function () {
     if (evento.pointerType !== "mouse") evento.preventDefault();
   });
 
+  // Quel che la vista vuole dire ai lettori di schermo (un passo).
+  lezione.annuncia = annuncia;
+
   // I pulsanti dei pannelli rendono subito la tastiera alla lezione.
   lezione.tastiera = function () {
     if (!finita) terminale.focus();
@@ -470,14 +478,15 @@ window.lezione = (function () {
   // Ogni lezione è un programma nuovo, con la sua memoria, nel suo Worker.
   // Chi lo crea dice che cosa fare del testo, della pulizia, delle pause,
   // delle letture e della fine; il programma si guida con quel che torna.
-  function crea(chi) {
+  function crea(chi, rifai) {
     let lavoratore;
     try {
       lavoratore = new Worker(codice_lavoratore());
     } catch {
       // Una Content-Security-Policy della scuola che vieta i Worker.
       chi.interrotta();
-      return { tasto: function () {}, riga: function () {}, ferma: function () {} };
+      return { tasto: function () {}, riga: function () {}, ferma: function () {},
+               vai: function () {} };
     }
     // Dove era il programma l'ultima volta che l'ha detto, mentre calcolava
     // o prima di leggere: Ferma mostra quello.
@@ -488,8 +497,8 @@ window.lezione = (function () {
       else if (m.tipo === "punto") punto = m;
       else if (m.tipo === "pausa") {
         punto = null;
-        chi.pausa(m.fotografia);
-      } else if (m.tipo === "leggi") chi.leggi();
+        chi.pausa(m.fotografia, m.passi);
+      } else if (m.tipo === "leggi") chi.leggi(m.passi);
       else if (m.tipo === "non_parte") {
         lavoratore.terminate();
         chi.interrotta();
@@ -499,7 +508,10 @@ window.lezione = (function () {
       }
     }
     lavoratore.onmessage = function (evento) {
-      for (const m of evento.data.messaggi) ricevi(m);
+      const d = evento.data;
+      if (d.tipo === "lotto") for (const m of d.messaggi) ricevi(m);
+      else if (d.tipo === "pronto") chi.pronto();
+      else if (d.tipo === "rifatto") chi.rifatto(d);
     };
     // Il Worker non parte (una Content-Security-Policy della scuola).
     lavoratore.onerror = function (evento) {
@@ -507,8 +519,11 @@ window.lezione = (function () {
       lavoratore.terminate();
       chi.interrotta();
     };
-    lavoratore.postMessage({ tipo: "avvia" });
+    lavoratore.postMessage(rifai ? { tipo: "avvia", rifai: { righe: [] } } : { tipo: "avvia" });
     return {
+      vai: function (primo, ultimo, righe) {
+        lavoratore.postMessage({ tipo: "vai", primo: primo, ultimo: ultimo, righe: righe });
+      },
       tasto: function () { lavoratore.postMessage({ tipo: "tasto" }); },
       riga: function (testo) { lavoratore.postMessage({ tipo: "riga", testo: testo }); },
       ferma: function () {
@@ -590,6 +605,7 @@ window.lezione = (function () {
   }
   function rivedi(numero) {
     if (numero !== null && numero < 0) return;
+    lascia_i_passi();
     // La schermata di adesso non è "già vista": è quella del terminale.
     if (numero !== null && numero >= di_adesso()) numero = null;
     rivista = numero;
@@ -606,6 +622,7 @@ window.lezione = (function () {
         : testo_schermata));
     }
     avvisa("rivista", numero);
+    aggiorna_passi();
   }
   function aggiorna_pulsanti() {
     const aveva = document.activeElement;
@@ -630,11 +647,230 @@ window.lezione = (function () {
     if (evento.detail > 0) lezione.tastiera();
   });
 
+
+  // I passi: ogni istruzione che la lezione ha eseguito, una alla volta,
+  // avanti e indietro, con com'era la memoria subito dopo. Non si tiene una
+  // fotografia per passo: la lezione si rifà in un altro Worker (già
+  // compilata e pronta), con le righe che ha letto e senza aspettare i
+  // tasti, fino a qualche passo oltre quello chiesto; rifatta, deve aver
+  // scritto quel che la vera ha scritto fin lì, se no i passi non si
+  // mostrano piuttosto che mostrare un'altra lezione.
+  const FINESTRA_PASSI = 8;
+  const comandi_passi = document.getElementById("comandi-passi");
+  const passo_prima = document.getElementById("passo-prima");
+  const passo_dopo = document.getElementById("passo-dopo");
+  const cursore_passi = document.getElementById("passo");
+  const conto_passi = document.getElementById("passi-conto");
+  function nuovo_registro() {
+    return { testo: new Uint8Array(4096), lunghezza: 0, puliti: [], pause: [], righe: [], eco: [] };
+  }
+  let registro = nuovo_registro();
+  function registra_testo(byte) {
+    if (registro.lunghezza + byte.length > registro.testo.length) {
+      const piu = new Uint8Array(Math.max(2 * registro.testo.length, registro.lunghezza + byte.length));
+      piu.set(registro.testo.subarray(0, registro.lunghezza));
+      registro.testo = piu;
+    }
+    registro.testo.set(byte, registro.lunghezza);
+    registro.lunghezza += byte.length;
+  }
+  // Quanti passi ha fatto la lezione vera; se adesso aspetta (una pausa,
+  // una lettura, la fine): solo allora i passi si guardano.
+  let passi_adesso = 0;
+  let passi_fermi = false;
+  let passo_visto = null;
+  let passi_impossibili = false;
+  let rifatti = new Map();
+  let pronta = null;
+  let in_corso = null;
+  let voluto = null;
+
+  function prepara_rifatta() {
+    const rifatta = { pronta: false, da_mandare: null, programma: null };
+    rifatta.programma = crea({
+      interrotta: function () { rifatta.rotta = true; },
+      testo: function () {}, pulisci: function () {}, pausa: function () {},
+      leggi: function () {}, finita: function () {},
+      pronto: function () {
+        rifatta.pronta = true;
+        if (rifatta.da_mandare) rifatta.programma.vai(...rifatta.da_mandare);
+      },
+      rifatto: function (d) { if (rifatta === in_corso) rifatto(d); },
+    }, true);
+    return rifatta;
+  }
+  function rifai_fino_a(passo) {
+    in_corso = pronta || prepara_rifatta();
+    pronta = null;
+    const primo = Math.max(0, passo - FINESTRA_PASSI);
+    const ultimo = Math.min(passi_adesso, passo + FINESTRA_PASSI);
+    const da_mandare = [primo, ultimo, registro.righe.slice()];
+    if (in_corso.pronta) in_corso.programma.vai(...da_mandare);
+    else in_corso.da_mandare = da_mandare;
+  }
+  function uguali(a, b) {
+    if (a.length > b.length) return false;
+    for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+  function rifatto(d) {
+    in_corso.programma.ferma();
+    in_corso = null;
+    const cercato = voluto;
+    if (!uguali(d.testo, registro.testo.subarray(0, registro.lunghezza)) ||
+        (cercato !== null && !d.passi.some(function (p) { return p.passo === cercato; }))) {
+      passi_impossibili = true;
+      rifatti = new Map();
+      rivedi(null);
+      conto_passi.textContent = "I passi di questa lezione non si possono mostrare: " +
+        "rifatta, non scrive quel che ha scritto.";
+      return;
+    }
+    rifatti = new Map(d.passi.map(function (p) { return [p.passo, p]; }));
+    // La prossima, pronta prima che serva.
+    pronta = prepara_rifatta();
+    if (voluto !== null) vai_al_passo(voluto);
+  }
+
+  // La schermata a cui appartiene un passo: quella della prima pausa che
+  // l'ha fatto.
+  function schermata_del_passo(passo) {
+    let k = 0;
+    while (k < registro.pause.length && registro.pause[k] < passo) k++;
+    return k + 1;
+  }
+  // Il terminale dopo il passo: dall'ultima pulizia fin lì, con le righe
+  // scritte dallo studente.
+  function terminale_al_passo(p) {
+    const da = p.puliti > 0 ? registro.puliti[p.puliti - 1] : 0;
+    let testo = "";
+    let a = da;
+    registro.eco.forEach(function (e) {
+      if (e.a < da || e.a > p.fino) return;
+      testo += decodifica_passi.decode(registro.testo.subarray(a, e.a)) + e.testo;
+      a = e.a;
+    });
+    testo += decodifica_passi.decode(registro.testo.subarray(a, p.fino));
+    return testo;
+  }
+  const decodifica_passi = new TextDecoder();
+
+  function vai_al_passo(passo) {
+    if (!passi_fermi || passi_impossibili) return;
+    passo = Math.max(1, Math.min(passi_adesso, passo));
+    if (passo >= passi_adesso) {
+      voluto = null;
+      rivedi(null);
+      return;
+    }
+    voluto = passo;
+    const p = rifatti.get(passo);
+    if (!p || !rifatti.has(passo - 1)) {
+      if (!in_corso) rifai_fino_a(passo);
+      return;
+    }
+    voluto = null;
+    if (rivista !== null) {
+      rivista = null;
+      avvisa("rivista", null);
+    }
+    passo_visto = passo;
+    const schermata = schermata_del_passo(passo);
+    passata.hidden = false;
+    document.getElementById("passata-titolo").textContent = "Passo " + passo + " di " +
+      passi_adesso + ", nella schermata " + schermata +
+      ". Un tasto della lezione torna alla schermata di adesso.";
+    document.getElementById("passata-testo").textContent = terminale_al_passo(p)
+      .replace(SEQUENZE, "").replace(/\r/g, "").replace(/\s+$/, "");
+    aggiorna_pulsanti();
+    aggiorna_passi();
+    avvisa("passo", { passo: passo, di: passi_adesso, riga: p.riga, fotografia: p.fotografia,
+                      prima: rifatti.get(passo - 1).fotografia, schermata: schermata,
+                      scritto: registro.testo.subarray(0, p.fino) });
+  }
+  function lascia_i_passi() {
+    voluto = null;
+    if (passo_visto === null) return;
+    passo_visto = null;
+    passata.hidden = true;
+  }
+  function fermi_i_passi(passi) {
+    passi_adesso = passi || 0;
+    passi_fermi = true;
+    if (passi_adesso > 0) {
+      comandi_passi.hidden = false;
+      // La lezione rifatta pronta prima del primo passo chiesto.
+      if (!pronta && !in_corso && !passi_impossibili) pronta = prepara_rifatta();
+    }
+    aggiorna_passi();
+  }
+  function corrono_i_passi() {
+    passi_fermi = false;
+    // La lezione va avanti: i passi rifatti restano veri, ma la finestra
+    // si rifà col registro nuovo.
+    aggiorna_passi();
+  }
+  function ricomincia_i_passi() {
+    lascia_i_passi();
+    [pronta, in_corso].forEach(function (r) { if (r) r.programma.ferma(); });
+    pronta = in_corso = null;
+    rifatti = new Map();
+    registro = nuovo_registro();
+    passi_adesso = 0;
+    passi_fermi = false;
+    passi_impossibili = false;
+    comandi_passi.hidden = true;
+    aggiorna_passi();
+  }
+  function aggiorna_passi() {
+    const aveva = document.activeElement;
+    const attivi = passi_fermi && !passi_impossibili && passi_adesso > 0;
+    const adesso = passo_visto === null ? passi_adesso : passo_visto;
+    passo_prima.disabled = !attivi || adesso <= 1;
+    passo_dopo.disabled = !attivi || passo_visto === null;
+    cursore_passi.disabled = !attivi || passi_adesso < 2;
+    cursore_passi.max = String(Math.max(1, passi_adesso));
+    cursore_passi.value = String(adesso);
+    if (!passi_impossibili) {
+      conto_passi.textContent = passi_adesso ? "Passo " + adesso + " di " + passi_adesso : "";
+    }
+    cursore_passi.setAttribute("aria-valuetext", conto_passi.textContent);
+    // Un pulsante che si spegne sotto la tastiera la dà all'altro.
+    if ((aveva === passo_prima && passo_prima.disabled) ||
+        (aveva === passo_dopo && passo_dopo.disabled)) {
+      const altro = aveva === passo_prima ? passo_dopo : passo_prima;
+      if (!altro.disabled) altro.focus({ preventScroll: true });
+      else if (!cursore_passi.disabled) cursore_passi.focus({ preventScroll: true });
+      else terminale.focus();
+    }
+  }
+  passo_prima.addEventListener("click", function () {
+    vai_al_passo((passo_visto === null ? passi_adesso : passo_visto) - 1);
+  });
+  passo_dopo.addEventListener("click", function () {
+    if (passo_visto !== null) vai_al_passo(passo_visto + 1);
+  });
+  cursore_passi.addEventListener("input", function () {
+    vai_al_passo(Number(cursore_passi.value));
+  });
+  // Sul cursore le frecce vanno di un passo, Inizio e Fine ai capi (lo fa il
+  // browser), Pag su e Pag giù di dieci.
+  function tasto_del_cursore(evento) {
+    if (evento.key === "PageUp" || evento.key === "PageDown") {
+      evento.preventDefault();
+      const adesso = passo_visto === null ? passi_adesso : passo_visto;
+      vai_al_passo(adesso + (evento.key === "PageUp" ? 10 : -10));
+      return true;
+    }
+    return SCORRONO.has(evento.key) || evento.key === "Tab";
+  }
+
   // La lezione sul terminale.
   function consegna_tasto() {
     if (!in_pausa || tasti.length === 0) return;
     tasti.shift();
     in_pausa = false;
+    corrono_i_passi();
     aggiorna_pulsanti();
     lavora(true);
     programma.tasto();
@@ -642,6 +878,7 @@ window.lezione = (function () {
   const sul_terminale = {
     interrotta: non_parte,
     testo: function (byte) {
+      registra_testo(byte);
       terminale.write(byte);
       const testo = decodifica_annuncio.decode(byte, { stream: true });
       // Un a capo dopo la pausa lascia la schermata quella che era.
@@ -651,14 +888,17 @@ window.lezione = (function () {
       avvisa("testo", byte);
     },
     pulisci: function () {
+      registro.puliti.push(registro.lunghezza);
       terminale.write("\x1b[H\x1b[2J\x1b[3J");
       scritto_dopo_la_pausa = true;
       testo_schermata = "";
       da_annunciare = "";
       avvisa("pulito");
     },
-    pausa: function (dati) {
+    pausa: function (dati, passi) {
       lavora(false);
+      registro.pause.push(passi || 0);
+      fermi_i_passi(passi);
       const schermata = testo_schermata;
       viste.push(schermata);
       scritto_dopo_la_pausa = false;
@@ -672,8 +912,9 @@ window.lezione = (function () {
       aggiorna_pulsanti();
       consegna_tasto();
     },
-    leggi: function () {
+    leggi: function (passi) {
       lavora(false);
+      fermi_i_passi(passi);
       annuncia(testo_schermata);
       da_annunciare = "";
       riga_letta = "";
@@ -684,6 +925,7 @@ window.lezione = (function () {
     // prende la tastiera.
     finita: function (m) {
       lavora(false);
+      fermi_i_passi(m.passi);
       legge.hidden = true;
       const perche = riga_di_fermata(m);
       if (perche) terminale.write("\r\n" + perche + "\r\n");
@@ -708,6 +950,7 @@ window.lezione = (function () {
   // pulito; i pannelli restano come l'insegnante li ha lasciati.
   function avvia() {
     if (programma) programma.ferma();
+    ricomincia_i_passi();
     viste.length = 0;
     if (rivista !== null) rivedi(null);
     finita = false;
@@ -734,7 +977,8 @@ window.lezione = (function () {
     const punto = programma.ferma();
     dispensa_da_fermare();
     sul_terminale.finita({ tipo: "fermato", riga: punto ? punto.riga : 0,
-                           fotografia: punto ? punto.fotografia : null });
+                           fotografia: punto ? punto.fotografia : null,
+                           passi: punto ? punto.passi : passi_adesso });
   }
   ferma.addEventListener("click", ferma_la_lezione);
   ferma_lettura.addEventListener("click", ferma_la_lezione);
@@ -747,6 +991,9 @@ window.lezione = (function () {
     riga_letta = null;
     legge.hidden = true;
     if (a_capo) terminale.write("\r\n");
+    registro.righe.push(testo);
+    registro.eco.push({ a: registro.lunghezza, testo: testo.replace(/\n$/, "\r\n") });
+    corrono_i_passi();
     lavora(true);
     programma.riga(testo);
   }
