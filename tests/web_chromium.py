@@ -1295,9 +1295,10 @@ class prova_aula(prova_pagina):
         Tab torna avanti. Poi il tasto della prova fa una schermata."""
         attivo = "document.activeElement.dataset.pannello || document.activeElement.className"
         prima = self.schermata_numero()
-        # Prima "Schermata prima" (alla schermata 5 "Schermata dopo" è
-        # spento, e Tab lo salta), "Stampa la lezione", poi la memoria.
-        for _ in range(3):
+        # Prima il cursore dei passi e "Passo prima" ("Passo dopo", come
+        # "Schermata dopo", guardando adesso è spento, e Tab lo salta),
+        # "Schermata prima", "Stampa la lezione", poi la memoria.
+        for _ in range(5):
             self.premi("Tab", MAIUSC)
         if self.b.valuta(attivo) != "memoria":
             self.errore(f"Maiusc+Tab porta a {self.b.valuta(attivo)}, non al pulsante "
