@@ -6,7 +6,9 @@ fermano il programma con una riga che dice perché; exit() chiude la lezione
 come main che torna; un'eccezione presa dopo una pausa, una pausa
 attraverso un puntatore a funzione, std::cin che legge dal terminale; un
 calcolo lungo o senza fine non toglie la pagina allo studente; una
-schermata più alta del terminale si rilegge scorrendo.
+schermata più alta del terminale si rilegge scorrendo. I passi tornano
+indietro su una lettura (rifatta, mai chiesta di nuovo) e su un ciclo di
+un milione di giri.
 
 Prove (--prova):
   compila   una pagina per lezione;
@@ -27,7 +29,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # pylint: disable=wrong-import-position
 from trascrizione import esito  # noqa: E402
-from web_lezioni import compila_lezioni  # noqa: E402
+from web_lezioni import (PASSO, compila_lezioni, indietro_fino_a, parole,  # noqa: E402
+                         riga_di)
 
 PROMPT = "Premere un tasto per continuare . . ."
 FERMATO = "Il programma si è fermato"
@@ -64,6 +67,21 @@ FERMA = ("ferma",)
 RICOMINCIA = ("ricomincia",)
 DISPENSA = ("dispensa",)
 SCORRI_SU = ("scorri",)
+
+
+def indietro_a(istruzione, memoria, nel_terminale=()):
+    """Passo prima fino all'istruzione (una riga della lezione, com'è nel
+    file): la memoria in parole ha quei contenuti, il terminale di quel
+    momento quei testi, e la lezione non chiede di nuovo di scrivere."""
+    return ("indietro_a", istruzione, memoria, tuple(nel_terminale))
+
+
+def al_passo(numero, memoria):
+    """Il cursore dei passi portato al passo numero, in un colpo."""
+    return ("al_passo", numero, memoria)
+
+
+AD_ADESSO = ("ad_adesso",)  # il cursore dei passi all'ultimo: la schermata di adesso
 
 
 def fermato(perche, riga):
@@ -158,10 +176,23 @@ CASI = {
     "leggi": [
         vede("scrivi un numero:"), scrivi("4"), scrivi("3"), scrivi("Backspace"), scrivi("2"),
         vede("scrivi un numero: 42", non=["hai scritto"]), scrivi("Invio"),
-        vede("hai scritto 42, il doppio fa 84", PROMPT), RESTA, premi("x"),
+        vede("hai scritto 42, il doppio fa 84", PROMPT),
+        indietro_a("std::cin >> n;", {"n": "42"}, ["scrivi un numero: 42"]),
+        # La domanda è ancora nel buffer di std::cout: il terminale non l'ha.
+        indietro_a('std::cout << "\\n\\tscrivi un numero: ";', {"n": "-1"}),
+        AD_ADESSO, RESTA, premi("x"),
         vede("come ti chiami?"), scrivi("Invio"), scrivi("M"), scrivi("a"), scrivi("r"),
         scrivi("a"), scrivi("Invio"), vede("ciao Mara", PROMPT), RESTA, premi("Invio"),
         FINE, vede(non=[FERMATO]),
+    ],
+    # Dalla pausa dopo un ciclo di un milione di giri, indietro fino
+    # all'ultimo giro, poi col cursore al primo.
+    "milione": [
+        vede("un milione di giri dopo il tasto", PROMPT), premi("x"),
+        vede("somma = 2999997", PROMPT),
+        indietro_a("unsigned long resto = i % 7;",
+                   {"i": "999999", "resto": "0", "somma": "2999997"}),
+        al_passo(8, {"somma": "0"}), AD_ADESSO, premi("Invio"), FINE,
     ],
     # Fino alla fine dell'input: Ferma e "Fine dell'input" ci sono mentre
     # legge; il pulsante è Ctrl+D, e while (cin >> x) finisce.
@@ -314,7 +345,33 @@ class prova_programma:
             return self.b.valuta(passo[1]) is True
         if cosa == "scorri":
             return self.s["scorri"]()
+        if cosa == "indietro_a":
+            _, istruzione, memoria, nel_terminale = passo
+            riga = riga_di(os.path.join(os.path.dirname(os.path.abspath(__file__)), "lezioni",
+                                        self.nome + ".cpp"), istruzione)
+            visto = indietro_fino_a(self.b, riga)
+            return self.passo_visto(visto, memoria, nel_terminale)
+        if cosa == "al_passo":
+            _, numero, memoria = passo
+            self.cursore(numero)
+            self.attendi(lambda: self.b.valuta(PASSO)["conto"].startswith(f"Passo {numero} "), 20)
+            return self.passo_visto(self.b.valuta(PASSO), memoria, ())
+        if cosa == "ad_adesso":
+            self.cursore("c.max")
+            return self.attendi(lambda: not self.b.valuta(PASSO)["passata"], 10)
         raise ValueError(cosa)
+
+    def cursore(self, numero):
+        self.b.valuta("(() => { const c = document.getElementById('passo'); "
+                      f"c.value = {numero}; c.dispatchEvent(new Event('input')); "
+                      "return true; })()")
+
+    def passo_visto(self, visto, memoria, nel_terminale):
+        legge = self.b.valuta("!document.getElementById('legge').hidden")
+        if visto is None or any(parole(visto).get(n) != c for n, c in memoria.items()) or \
+                not all(t in visto["terminale"] for t in nel_terminale) or legge:
+            self.errore(f"il passo: {visto}; legge di nuovo: {legge}")
+        return True
 
 
 def strumenti_chromium(browser):

@@ -360,8 +360,14 @@
     // compreso, a partire da dove; quanti ne ha copiati.
     leggi: async function (dove, quanti) {
       if (da_leggere.length === 0 && rifai) {
-        passo_qui(rifai.righe.length === 0);
+        // Il dopo della lettura si vede al passo dopo, con quel che ha letto;
+        // qui solo se la lezione vera aspetta ancora questa riga.
+        if (rifai.righe.length === 0) passo_qui(true);
         da_leggere = new TextEncoder().encode(rifai.righe.shift());
+        // Come alla pausa: main dorme un momento, e il runtime chiama exit().
+        in_attesa = true;
+        await Promise.resolve();
+        in_attesa = false;
       } else if (da_leggere.length === 0) {
         metti({ tipo: "leggi", passi: passi() });
         const attesa = aspetta();
@@ -463,6 +469,7 @@
     } else if (m.tipo === "vai" && rifai && programma) {
       rifai.primo = m.primo;
       rifai.ultimo = m.ultimo;
+      rifai.righe = m.righe.slice();
       programma._puntatori_rifai(m.primo, m.ultimo);
       try {
         programma.callMain([]);

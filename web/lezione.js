@@ -723,7 +723,7 @@ window.lezione = (function () {
       rifatti = new Map();
       rivedi(null);
       conto_passi.textContent = "I passi di questa lezione non si possono mostrare: " +
-        "rifatta, non scrive quel che ha scritto.";
+        "rifatta, non fa quel che ha fatto.";
       return;
     }
     rifatti = new Map(d.passi.map(function (p) { return [p.passo, p]; }));
