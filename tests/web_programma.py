@@ -194,6 +194,17 @@ CASI = {
                    {"i": "999999", "resto": "0", "somma": "2999997"}),
         al_passo(8, {"somma": "0"}), AD_ADESSO, premi("Invio"), FINE,
     ],
+    # Un dado con l'ora come seme: indietro, la lezione rifatta tira lo
+    # stesso dado (rilegge l'ora della vera).
+    "orologio": [
+        vede("dado", "il doppio fa", PROMPT),
+        indietro_a("int doppio = 2 * dado;", {}, ["dado"]),
+        valuta("(() => { const t = document.getElementById('passata-testo').textContent"
+               ".match(/dado (\\d)/); const r = Array.from(document.querySelectorAll("
+               "'#memoria-in-parole tr')).find(r => r.cells[0].textContent === 'dado'); "
+               "return !!t && !!r && r.cells[3].textContent === t[1]; })()"),
+        AD_ADESSO, premi("Invio"), FINE,
+    ],
     # Fino alla fine dell'input: Ferma e "Fine dell'input" ci sono mentre
     # legge; il pulsante è Ctrl+D, e while (cin >> x) finisce.
     "fino_alla_fine": [

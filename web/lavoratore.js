@@ -23,9 +23,12 @@
 // Alla pausa, alla lettura, alla fine e in ogni punto dice anche quanti
 // passi (punti eseguiti) ha fatto la lezione: "passi".
 //
-// Rifatta ({tipo: "avvia", rifai: {righe}}), la lezione è la stessa in un
-// altro Worker, già compilata: a {tipo: "vai", primo, ultimo} parte, con le
-// righe che la lezione vera ha letto e senza aspettare i tasti, fino al
+// Ogni lotto porta anche le letture dell'orologio della lezione (orologio).
+//
+// Rifatta ({tipo: "avvia", rifai: {}}), la lezione è la stessa in un
+// altro Worker, già compilata: a {tipo: "vai", primo, ultimo, righe,
+// orologio} parte, con le righe che la lezione vera ha letto e l'ora che ha
+// letto, senza aspettare i tasti, fino al
 // passo ultimo; manda {tipo: "rifatto", passi, testo}: per ogni passo da
 // primo a ultimo la fotografia di dopo, la sua riga, quanti byte aveva
 // scritto allora e quante volte aveva pulito lo schermo; testo, tutto quel
@@ -42,6 +45,47 @@
   let rifatta = false;
   let puliti_rifacendo = 0;
   const FINE_RIFATTA = { puntatori_rifatta: true };
+
+  // L'orologio che la lezione legge (time, clock, clock_gettime, ...):
+  // ogni lettura si annota e va alla pagina; rifacendo la lezione si ridà
+  // quella, così srand(time(0)) dà gli stessi numeri. Le funzioni di
+  // Emscripten si riconoscono dal nome; dell'argomento che è un puntatore
+  // (dove la libreria scrive l'ora) si annotano anche i byte scritti.
+  const OROLOGI = { _time: 0, _clock: null, _clock_gettime: 1, _clock_time_get: -1,
+                    _gettimeofday: 0, _emscripten_date_now: null, _emscripten_get_now: null };
+  let orologio_letto = [];
+  function avvolgi_orologi(importati) {
+    Object.values(importati).forEach(function (modulo) {
+      Object.keys(modulo).forEach(function (chiave) {
+        const vera = modulo[chiave];
+        if (typeof vera !== "function" ||
+            !Object.prototype.hasOwnProperty.call(OROLOGI, vera.name)) return;
+        const dove = OROLOGI[vera.name];
+        modulo[chiave] = function (...argomenti) {
+          const k = dove === null ? -1 : dove < 0 ? argomenti.length + dove : dove;
+          const puntatore = k >= 0 ? argomenti[k] : 0;
+          if (rifai) {
+            const letto = rifai.orologio[rifai.letti++];
+            if (letto) {
+              if (puntatore && letto.byte) programma.HEAPU8.set(letto.byte, puntatore);
+              return letto.valore;
+            }
+          }
+          const valore = vera.apply(this, argomenti);
+          if (!rifai) {
+            orologio_letto.push({ valore: valore, byte: puntatore
+              ? programma.HEAPU8.slice(puntatore, puntatore + 16) : null });
+          }
+          return valore;
+        };
+      });
+    });
+  }
+  const Istanza = WebAssembly.Instance;
+  WebAssembly.Instance = function (modulo, importati) {
+    avvolgi_orologi(importati || {});
+    return new Istanza(modulo, importati);
+  };
   let uscita = [];
   let ultimo_invio = 0;
   let programma = null;
@@ -99,7 +143,8 @@
       return;
     }
     if (da_mandare.length === 0) return;
-    postMessage({ tipo: "lotto", messaggi: da_mandare }, da_trasferire);
+    postMessage({ tipo: "lotto", messaggi: da_mandare, orologio: orologio_letto }, da_trasferire);
+    orologio_letto = [];
     da_mandare = [];
     da_trasferire = [];
   }
@@ -444,6 +489,10 @@
     const m = evento.data;
     if (m.tipo === "avvia") {
       rifai = m.rifai || null;
+      if (rifai) {
+        rifai.orologio = rifai.orologio || [];
+        rifai.letti = 0;
+      }
       // crea_lezione (MODULARIZE di Emscripten) è definito dopo questo file.
       const creato = crea_lezione({
         noInitialRun: Boolean(rifai),
@@ -470,6 +519,9 @@
       rifai.primo = m.primo;
       rifai.ultimo = m.ultimo;
       rifai.righe = m.righe.slice();
+      // Tutte le letture della lezione vera: quelle già ridate (prima di
+      // main, nei costruttori globali) restano ridate.
+      rifai.orologio = m.orologio;
       programma._puntatori_rifai(m.primo, m.ultimo);
       try {
         programma.callMain([]);

@@ -509,7 +509,10 @@ window.lezione = (function () {
     }
     lavoratore.onmessage = function (evento) {
       const d = evento.data;
-      if (d.tipo === "lotto") for (const m of d.messaggi) ricevi(m);
+      if (d.tipo === "lotto") {
+        if (chi.orologio && d.orologio.length) chi.orologio(d.orologio);
+        for (const m of d.messaggi) ricevi(m);
+      }
       else if (d.tipo === "pronto") chi.pronto();
       else if (d.tipo === "rifatto") chi.rifatto(d);
     };
@@ -519,10 +522,12 @@ window.lezione = (function () {
       lavoratore.terminate();
       chi.interrotta();
     };
-    lavoratore.postMessage(rifai ? { tipo: "avvia", rifai: { righe: [] } } : { tipo: "avvia" });
+    lavoratore.postMessage(rifai ? { tipo: "avvia", rifai: { orologio: registro.orologio } }
+      : { tipo: "avvia" });
     return {
-      vai: function (primo, ultimo, righe) {
-        lavoratore.postMessage({ tipo: "vai", primo: primo, ultimo: ultimo, righe: righe });
+      vai: function (primo, ultimo, registrato) {
+        lavoratore.postMessage({ tipo: "vai", primo: primo, ultimo: ultimo,
+                                 righe: registrato.righe, orologio: registrato.orologio });
       },
       tasto: function () { lavoratore.postMessage({ tipo: "tasto" }); },
       riga: function (testo) { lavoratore.postMessage({ tipo: "riga", testo: testo }); },
@@ -662,7 +667,8 @@ window.lezione = (function () {
   const cursore_passi = document.getElementById("passo");
   const conto_passi = document.getElementById("passi-conto");
   function nuovo_registro() {
-    return { testo: new Uint8Array(4096), lunghezza: 0, puliti: [], pause: [], righe: [], eco: [] };
+    return { testo: new Uint8Array(4096), lunghezza: 0, puliti: [], pause: [], righe: [], eco: [],
+             orologio: [] };
   }
   let registro = nuovo_registro();
   function registra_testo(byte) {
@@ -704,7 +710,7 @@ window.lezione = (function () {
     pronta = null;
     const primo = Math.max(0, passo - FINESTRA_PASSI);
     const ultimo = Math.min(passi_adesso, passo + FINESTRA_PASSI);
-    const da_mandare = [primo, ultimo, registro.righe.slice()];
+    const da_mandare = [primo, ultimo, { righe: registro.righe, orologio: registro.orologio }];
     if (in_corso.pronta) in_corso.programma.vai(...da_mandare);
     else in_corso.da_mandare = da_mandare;
   }
@@ -877,6 +883,9 @@ window.lezione = (function () {
   }
   const sul_terminale = {
     interrotta: non_parte,
+    orologio: function (letto) {
+      for (const l of letto) registro.orologio.push(l);
+    },
     testo: function (byte) {
       registra_testo(byte);
       terminale.write(byte);
