@@ -494,6 +494,7 @@ def passi_di_oggi(prova, numero):
     if numero != 4:
         return
     b = prova.b
+    totale = int(b.valuta(PASSO)["conto"].split()[-1])
     riga = riga_di(prova.sorgente, "puntatore2 = &puntatore1;")
     passo = indietro_fino_a(b, riga)
     if passo is None:
@@ -507,12 +508,35 @@ def passi_di_oggi(prova, numero):
             "puntatore2" not in passo["annuncio"] or not passo["schermata"].endswith(
                 "schermata 4, " + passo["conto"][0].lower() + passo["conto"][1:]):
         prova.errore(f"passi: alla riga {riga}: {passo}")
-    while passo and passo["passata"]:
+    while passo and passo["passata"] and passo["conto"] != f"Passo {totale - 1} di {totale}":
         passo = fai_un_passo(b, "passo-dopo")
-    if not passo or passo["passata"] or not passo["dopo"] or passo["passo"]:
-        prova.errore(f"passi: avanti fino ad adesso: {passo}")
+    # L'ultimo passo prima di adesso, da tastiera: Invio su "Passo dopo" torna
+    # ad adesso, il pulsante si spegne e il fuoco passa a "Passo prima".
+    # Firefox, guidato con WebDriver BiDi, non preme un pulsante con Invio
+    # (nessun pulsante della pagina): lì col clic.
+    da_tastiera = not hasattr(b, "premi_insieme")
+    b.valuta("(document.getElementById('passo-dopo').focus(), true)")
+    if da_tastiera:
+        prova.premi("Invio")
+    else:
+        b.valuta("(document.getElementById('passo-dopo').click(), true)")
+    time.sleep(0.5)
+    passo = b.valuta(PASSO)
+    fuoco = b.valuta("document.activeElement.id")
+    if passo["passata"] or not passo["dopo"] or passo["passo"] or fuoco != "passo-prima":
+        prova.errore(f"passi: avanti fino ad adesso: {passo}, il fuoco a {fuoco}")
+    # Invio su "Passo prima": un passo indietro, e il fuoco resta lì.
+    if da_tastiera:
+        prova.premi("Invio")
+    else:
+        b.valuta("(document.getElementById('passo-prima').click(), true)")
+    time.sleep(0.5)
+    passo = b.valuta(PASSO)
+    if passo["conto"] != f"Passo {totale - 1} di {totale}" or \
+            b.valuta("document.activeElement.id") != "passo-prima":
+        prova.errore(f"passi: Invio su Passo prima: {passo}")
+    b.valuta("(document.getElementById('passo-prima').blur(), true)")
     # Un tasto della lezione, guardando un passo: di nuovo adesso, ferma.
-    fai_un_passo(b, "passo-prima")
     prova.premi("x")
     time.sleep(0.5)
     adesso = b.valuta(PASSO)
