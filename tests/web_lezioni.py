@@ -508,6 +508,8 @@ def passi_di_oggi(prova, numero):
             "puntatore2" not in passo["annuncio"] or not passo["schermata"].endswith(
                 "schermata 4, " + passo["conto"][0].lower() + passo["conto"][1:]):
         prova.errore(f"passi: alla riga {riga}: {passo}")
+    if hasattr(b, "invia"):
+        senza_colori(prova)
     while passo and passo["passata"] and passo["conto"] != f"Passo {totale - 1} di {totale}":
         passo = fai_un_passo(b, "passo-dopo")
     # L'ultimo passo prima di adesso, da tastiera: Invio su "Passo dopo" torna
@@ -543,6 +545,35 @@ def passi_di_oggi(prova, numero):
     vista = b.valuta(VISTA)
     if adesso["passata"] or not vista["schermata"].endswith("schermata 4"):
         prova.errore(f"passi: un tasto mentre si guarda un passo: {adesso}, {vista['schermata']}")
+
+
+# L'istruzione del passo e una riga eseguita, e una scatola cambiata: come
+# si distinguono senza colori (cornice, spessore, grassetto).
+SENZA_COLORI = r"""(() => {
+  const stile = s => { const c = getComputedStyle(s);
+    return [c.outlineStyle, c.outlineWidth, c.fontWeight, c.textDecorationLine,
+            c.boxShadow === 'none' ? '' : 'ombra'].join(' '); };
+  const passo = document.querySelector('#sorgente .riga.passo');
+  const eseguita = document.querySelector('#sorgente .riga.eseguita');
+  const cambiata = document.querySelector('#scatole .scatola.cambiato');
+  const altra = document.querySelector('#scatole .scatola:not(.cambiato)');
+  return {passo: passo && stile(passo), eseguita: eseguita && stile(eseguita),
+          cambiata: cambiata && stile(cambiata), altra: altra && stile(altra)};
+})()"""
+
+
+def senza_colori(prova):
+    """A contrasto elevato, chiaro e scuro: il passo, le righe eseguite e
+    quel che il passo ha cambiato restano distinti senza colori."""
+    for tema in ("light", "dark"):
+        prova.b.invia("Emulation.setEmulatedMedia", {"features": [
+            {"name": "forced-colors", "value": "active"},
+            {"name": "prefers-color-scheme", "value": tema}]})
+        time.sleep(0.3)
+        s = prova.b.valuta(SENZA_COLORI)
+        if None in s.values() or s["passo"] == s["eseguita"] or s["cambiata"] == s["altra"]:
+            prova.errore(f"passi, contrasto elevato {tema}: {s}")
+    prova.b.invia("Emulation.setEmulatedMedia", {"features": []})
 
 
 def passi_dello_scambio(prova, numero):
