@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Quanto costano i passi, misurati fianco a fianco nella stessa esecuzione
-di Chromium, dal gesto alla memoria disegnata (il fotogramma dopo):
+di Chromium, dal gesto alla memoria disegnata (quando la vista ha finito
+di disegnare: chi misura ascolta per primo, e guarda dopo gli altri):
 
 - la lezione di oggi: un tasto alla schermata dopo, contro un passo
   indietro (il primo chiede la lezione rifatta, gli altri no) e un passo
@@ -29,11 +30,11 @@ from chromium import chromium  # noqa: E402
 from misura_web import alla_pausa, lettera  # noqa: E402
 from web_lezioni import compila_lezioni  # noqa: E402
 
-# Dal keydown (o dal clic su un pulsante dei passi) al fotogramma dopo la
-# pausa (o il passo) disegnata.
+# Dal keydown (o dal clic su un pulsante dei passi) alla pausa (o al passo)
+# disegnata: un microtask dopo chi ascolta, la vista compresa.
 SONDA = alla_pausa("""
       const da = window.__gesto;
-      requestAnimationFrame(function () {
+      queueMicrotask(function () {
         if (da !== undefined) window.__tempi.push(performance.now() - da);
         window.__pronta = true;
       });""", """
@@ -49,7 +50,7 @@ window.addEventListener("keydown", function () { window.__gesto = performance.no
     d.set.call(this, l);
     l.ascolta("passo", function () {
       const da = window.__gesto;
-      requestAnimationFrame(function () {
+      queueMicrotask(function () {
         if (da !== undefined) window.__tempi.push(performance.now() - da);
         window.__pronta = true;
       });
@@ -83,7 +84,13 @@ def clic(browser, pulsante):
     browser.valuta(f"(document.getElementById('{pulsante}').click(), true)")
 
 
-def oggi(browser, pagina, con_passi):
+# La lezione rifatta si prepara un secondo e mezzo dopo la pausa (mentre
+# lo studente legge): il primo passo si chiede dopo due secondi, come fa chi
+# ha letto la schermata, o subito (e paga la partenza).
+LEGGE_S = 2.0
+
+
+def oggi(browser, pagina, con_passi, subito=False):
     """Un tasto alla schermata 2; poi, se la pagina ha i passi, un passo
     indietro, un altro, e uno avanti."""
     apri(browser, pagina)
@@ -91,10 +98,11 @@ def oggi(browser, pagina, con_passi):
     browser.premi_e_lascia(lettera("a"), tenuto=0.1)
     misure = {"tasto": aspetta_misura(browser, 1)}
     if con_passi:
-        for numero, (nome, pulsante) in enumerate((("primo passo indietro", "passo-prima"),
+        primo = "primo passo indietro, subito" if subito else "primo passo indietro"
+        for numero, (nome, pulsante) in enumerate(((primo, "passo-prima"),
                                                    ("passo indietro", "passo-prima"),
                                                    ("passo avanti", "passo-dopo")), start=2):
-            time.sleep(0.5)
+            time.sleep(0.5 if subito or numero > 2 else LEGGE_S)
             clic(browser, pulsante)
             misure[nome] = aspetta_misura(browser, numero)
     browser.chiudi_scheda()
@@ -106,7 +114,7 @@ def milione(browser, pagina):
     time.sleep(0.5)
     browser.premi_e_lascia(lettera("a"), tenuto=0.1)
     misure = {"tasto, col ciclo": aspetta_misura(browser, 1)}
-    time.sleep(0.5)
+    time.sleep(LEGGE_S)
     clic(browser, "passo-prima")
     misure["passo indietro, col ciclo rifatto"] = aspetta_misura(browser, 2)
     browser.chiudi_scheda()
@@ -135,7 +143,9 @@ def main():
             for giro in range(a.volte + 1):
                 for nome, pagina in pagine.items():
                     misure = oggi(browser, pagina, nome == "adesso")
-                    misure.update(milione(browser, pagina_milione) if nome == "adesso" else {})
+                    if nome == "adesso":
+                        misure.update(oggi(browser, pagina, True, subito=True))
+                        misure.update(milione(browser, pagina_milione))
                     # Il primo giro scalda il browser: non si conta.
                     for cosa, ms in misure.items():
                         if giro:
@@ -145,7 +155,8 @@ def main():
               f"(minimo {min(misure):.1f}, massimo {max(misure):.1f})")
     mediana = {k: statistics.median(v) for k, v in tempi.items()}
     tasto = mediana[("adesso", "tasto")]
-    for cosa in ("primo passo indietro", "passo indietro", "passo avanti"):
+    for cosa in ("primo passo indietro", "primo passo indietro, subito", "passo indietro",
+                 "passo avanti"):
         print(f"{cosa} contro il tasto: {mediana[('adesso', cosa)] / tasto:.2f}x")
     if ("prima", "tasto") in mediana:
         print(f"il tasto, adesso contro prima: {tasto / mediana[('prima', 'tasto')]:.2f}x")

@@ -95,6 +95,11 @@ CASI = {
             "«*p = 5» scrive attraverso p, che è nullo (errore di segmentazione)", 15),
             non=["   *p = 5"]),
         FINE,
+        # Fermato, i passi ci sono fino a lì: indietro alla riga scritta
+        # prima, e il terminale di allora.
+        indietro_a('std::cout << "\\n\\tscrivo attraverso p\\n";', {"p": "0 (puntatore nullo)"},
+                   ["scrivo attraverso p"]),
+        AD_ADESSO,
     ],
     # In una funzione, non in main: la riga della funzione.
     # La vista mostra la memoria di quando si è fermato, non "non ancora

@@ -661,6 +661,8 @@ window.lezione = (function () {
   // scritto quel che la vera ha scritto fin lì, se no i passi non si
   // mostrano piuttosto che mostrare un'altra lezione.
   const FINESTRA_PASSI = 8;
+  const PRONTA_DOPO_MS = 1500;
+  let orologio_pronta = null;
   const comandi_passi = document.getElementById("comandi-passi");
   const passo_prima = document.getElementById("passo-prima");
   const passo_dopo = document.getElementById("passo-dopo");
@@ -803,18 +805,27 @@ window.lezione = (function () {
   function fermi_i_passi(passi) {
     passi_adesso = passi || 0;
     passi_fermi = true;
+    clearTimeout(orologio_corrono);
     if (passi_adesso > 0) {
       comandi_passi.hidden = false;
-      // La lezione rifatta pronta prima del primo passo chiesto.
-      if (!pronta && !in_corso && !passi_impossibili) pronta = prepara_rifatta();
+      // La lezione rifatta pronta prima del primo passo chiesto: quando lo
+      // studente legge la schermata, non mentre preme il tasto dopo.
+      clearTimeout(orologio_pronta);
+      orologio_pronta = setTimeout(function () {
+        if (passi_fermi && !pronta && !in_corso && !passi_impossibili) pronta = prepara_rifatta();
+      }, PRONTA_DOPO_MS);
     }
     aggiorna_passi();
   }
+  // La lezione va avanti: i comandi si spengono solo se ci mette (un
+  // calcolo lungo, una lettura), non per il millesimo di secondo fino alla
+  // schermata dopo, che li riaccende: la pagina non si ricalcola per
+  // niente.
+  let orologio_corrono = null;
   function corrono_i_passi() {
     passi_fermi = false;
-    // La lezione va avanti: i passi rifatti restano veri, ma la finestra
-    // si rifà col registro nuovo.
-    aggiorna_passi();
+    clearTimeout(orologio_corrono);
+    orologio_corrono = setTimeout(aggiorna_passi, 200);
   }
   function ricomincia_i_passi() {
     lascia_i_passi();
@@ -828,19 +839,26 @@ window.lezione = (function () {
     comandi_passi.hidden = true;
     aggiorna_passi();
   }
+  // Solo quel che cambia: ogni scrittura fa ricalcolare la pagina.
+  function scrivi_se_cambia(elemento, proprieta, valore) {
+    if (elemento[proprieta] !== valore) elemento[proprieta] = valore;
+  }
   function aggiorna_passi() {
     const aveva = document.activeElement;
     const attivi = passi_fermi && !passi_impossibili && passi_adesso > 0;
     const adesso = passo_visto === null ? passi_adesso : passo_visto;
-    passo_prima.disabled = !attivi || adesso <= 1;
-    passo_dopo.disabled = !attivi || passo_visto === null;
-    cursore_passi.disabled = !attivi || passi_adesso < 2;
-    cursore_passi.max = String(Math.max(1, passi_adesso));
-    cursore_passi.value = String(adesso);
+    scrivi_se_cambia(passo_prima, "disabled", !attivi || adesso <= 1);
+    scrivi_se_cambia(passo_dopo, "disabled", !attivi || passo_visto === null);
+    scrivi_se_cambia(cursore_passi, "disabled", !attivi || passi_adesso < 2);
+    scrivi_se_cambia(cursore_passi, "max", String(Math.max(1, passi_adesso)));
+    scrivi_se_cambia(cursore_passi, "value", String(adesso));
     if (!passi_impossibili) {
-      conto_passi.textContent = passi_adesso ? "Passo " + adesso + " di " + passi_adesso : "";
+      scrivi_se_cambia(conto_passi, "textContent",
+            passi_adesso ? "Passo " + adesso + " di " + passi_adesso : "");
     }
-    cursore_passi.setAttribute("aria-valuetext", conto_passi.textContent);
+    if (cursore_passi.getAttribute("aria-valuetext") !== conto_passi.textContent) {
+      cursore_passi.setAttribute("aria-valuetext", conto_passi.textContent);
+    }
     // Un pulsante che si spegne sotto la tastiera la dà all'altro.
     if ((aveva === passo_prima && passo_prima.disabled) ||
         (aveva === passo_dopo && passo_dopo.disabled)) {
