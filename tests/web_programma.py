@@ -69,6 +69,11 @@ DISPENSA = ("dispensa",)
 SCORRI_SU = ("scorri",)
 
 
+def diventa(espressione):
+    """Un'espressione JavaScript che fra poco (al più 10 s) vale true."""
+    return ("diventa", espressione)
+
+
 def indietro_a(istruzione, memoria, nel_terminale=()):
     """Passo prima fino all'istruzione (una riga della lezione, com'è nel
     file): la memoria in parole ha quei contenuti, il terminale di quel
@@ -209,6 +214,17 @@ CASI = {
                "'#memoria-in-parole tr')).find(r => r.cells[0].textContent === 'dado'); "
                "return !!t && !!r && r.cells[3].textContent === t[1]; })()"),
         AD_ADESSO, premi("Invio"), FINE,
+    ],
+    # Un numero che la lezione rifatta non può ridare: i passi non si
+    # mostrano, e la pagina lo dice, piuttosto che disegnare un'altra lezione.
+    "dado_vero": [
+        vede("un numero a caso", PROMPT),
+        valuta("(document.getElementById('passo-prima').click(), true)"),
+        diventa("document.getElementById('passi-conto').textContent.startsWith("
+                "'I passi di questa lezione non si possono mostrare') && "
+                "document.getElementById('passata').hidden && "
+                "document.getElementById('passo-prima').disabled"),
+        premi("Invio"), FINE,
     ],
     # Fino alla fine dell'input: Ferma e "Fine dell'input" ci sono mentre
     # legge; il pulsante è Ctrl+D, e while (cin >> x) finisce.
@@ -359,6 +375,8 @@ class prova_programma:
                 "document.getElementById('dispensa').dataset.pronta === 'si'"))
         if cosa == "valuta":
             return self.b.valuta(passo[1]) is True
+        if cosa == "diventa":
+            return self.attendi(lambda: self.b.valuta(passo[1]) is True, 10)
         if cosa == "scorri":
             return self.s["scorri"]()
         if cosa == "indietro_a":

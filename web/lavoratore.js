@@ -84,7 +84,22 @@
   const Istanza = WebAssembly.Instance;
   WebAssembly.Instance = function (modulo, importati) {
     avvolgi_orologi(importati || {});
+    // Il WebAssembly compilato va alla pagina: la lezione rifatta lo usa
+    // senza compilarlo di nuovo.
+    if (!rifai) {
+      try {
+        postMessage({ tipo: "modulo", modulo: modulo });
+      } catch {
+        // Un motore che non lo passa: la rifatta lo compila da sé.
+      }
+    }
     return new Istanza(modulo, importati);
+  };
+  // Rifacendo, il WebAssembly già compilato dalla lezione vera, se c'è.
+  const Modulo = WebAssembly.Module;
+  let modulo_dato = null;
+  WebAssembly.Module = function (byte) {
+    return modulo_dato || new Modulo(byte);
   };
   let uscita = [];
   let ultimo_invio = 0;
@@ -492,10 +507,13 @@
       if (rifai) {
         rifai.orologio = rifai.orologio || [];
         rifai.letti = 0;
+        modulo_dato = rifai.modulo || null;
       }
       // crea_lezione (MODULARIZE di Emscripten) è definito dopo questo file.
       const creato = crea_lezione({
         noInitialRun: Boolean(rifai),
+        // Col modulo già compilato i byte non servono: niente da decodificare.
+        wasmBinary: modulo_dato ? new Uint8Array(0) : undefined,
         onRuntimeInitialized: function () {
           if (rifai) postMessage({ tipo: "pronto" });
         },

@@ -464,6 +464,9 @@ window.lezione = (function () {
   // Il programma e il suo Worker, fatti con i byte della pagina: la
   // pagina resta un file solo, e da una chiavetta (file://) funziona.
   let indirizzo_lavoratore = null;
+  // Il WebAssembly della lezione, compilato dal suo Worker: la lezione
+  // rifatta per i passi parte da lì.
+  let modulo_compilato = null;
   function codice_lavoratore() {
     if (indirizzo_lavoratore === null) {
       const parti = ["lavoratore", "programma"].map(function (id) {
@@ -514,6 +517,7 @@ window.lezione = (function () {
         for (const m of d.messaggi) ricevi(m);
       }
       else if (d.tipo === "pronto") chi.pronto();
+      else if (d.tipo === "modulo") modulo_compilato = d.modulo;
       else if (d.tipo === "rifatto") chi.rifatto(d);
     };
     // Il Worker non parte (una Content-Security-Policy della scuola).
@@ -522,8 +526,16 @@ window.lezione = (function () {
       lavoratore.terminate();
       chi.interrotta();
     };
-    lavoratore.postMessage(rifai ? { tipo: "avvia", rifai: { orologio: registro.orologio } }
-      : { tipo: "avvia" });
+    const avvio = rifai
+      ? { tipo: "avvia", rifai: { orologio: registro.orologio, modulo: modulo_compilato } }
+      : { tipo: "avvia" };
+    try {
+      lavoratore.postMessage(avvio);
+    } catch {
+      // Un motore che non passa il modulo compilato a un Worker.
+      avvio.rifai.modulo = null;
+      lavoratore.postMessage(avvio);
+    }
     return {
       vai: function (primo, ultimo, registrato) {
         lavoratore.postMessage({ tipo: "vai", primo: primo, ultimo: ultimo,
