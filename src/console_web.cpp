@@ -207,7 +207,7 @@ annotazioni del_passo_prima;
 
 void ricarica(unsigned long long prossimo)
 {
-    const unsigned long long fra = prossimo - passi_contati;
+    const unsigned long long fra = prossimo > passi_contati ? prossimo - passi_contati : 1;
     carica = static_cast<unsigned>(std::min<unsigned long long>(fra, istruzioni_tra_due_sguardi));
     puntatori_conto = carica;
 }
@@ -277,11 +277,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double puntatori_passi_fatti()
     return static_cast<double>(passi_fatti());
 }
 
-// Prima di main, rifacendo la lezione: i passi da mostrare (primo 0: com'era
-// prima del primo).
+// Prima di main (e dopo i costruttori delle globali), rifacendo la lezione:
+// i passi da mostrare (primo 0: com'era prima del primo).
 extern "C" EMSCRIPTEN_KEEPALIVE void puntatori_rifai(double primo, double ultimo)
 {
     rifacendo = true;
+    // I passi già fatti prima di main (i costruttori delle globali).
+    passi_contati = passi_fatti();
     primo_cercato = static_cast<unsigned long long>(primo);
     ultimo_cercato = static_cast<unsigned long long>(ultimo);
     ricarica(primo_cercato == 0 ? 1 : primo_cercato);
