@@ -213,10 +213,12 @@ class prova_motore(prova_pagina):
         self.apri()
         # Tab e Maiusc+Tab passano tra i controlli e non contano, con i tasti
         # veri del motore (WebKit dà a Maiusc+Tab il tasto "Unidentified").
+        # L'ultimo Tab torna al terminale: prima di lui c'è il cursore dei
+        # passi, che le frecce muovono.
         if not self.attendi_schermata(1):
             self.errore("la prima schermata non arriva")
             return
-        for tasti in ([TAB], [MAIUSC, TAB], [MAIUSC, TAB]):
+        for tasti in ([TAB], [MAIUSC, TAB], [MAIUSC, TAB], [TAB]):
             self.b.premi_insieme(tasti)
         time.sleep(0.5)
         if self.schermata_numero() != 1:
