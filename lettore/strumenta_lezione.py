@@ -33,6 +33,21 @@ import sys
 
 # Le istruzioni che ne contengono altre: la loro riga è l'intestazione.
 CONTROLLO = {"IfStmt", "ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt", "SwitchStmt"}
+CICLI = {"ForStmt", "WhileStmt", "DoStmt", "CXXForRangeStmt"}
+
+
+def continua(nodo):
+    """Un continue che salta alla prossima volta di questo ciclo (non di
+    uno dentro di lui)."""
+    if not isinstance(nodo, dict):
+        return False
+    if nodo.get("kind") == "ContinueStmt":
+        return True
+    if nodo.get("kind") in CICLI:
+        return False
+    return any(continua(n) for n in nodo.get("inner", []))
+
+
 # Le etichette: l'annotazione va dopo, dove il salto arriva.
 ETICHETTE = {"CaseStmt", "DefaultStmt", "LabelStmt"}
 FUNZIONI = {"FunctionDecl", "CXXMethodDecl", "CXXConstructorDecl", "CXXDestructorDecl"}
@@ -234,15 +249,36 @@ class strumentatore:
             a = self.riga(self.fine(nodo) - 1)
         return da, a
 
-    def annota_righe(self, nodo, byte, ordine=(1,)):
+    def annota_righe(self, nodo, byte, ordine=(1,), fine="; "):
         """Un punto della lezione: le sue righe, e dove sta nel file (una
         variabile è viva se la sua funzione è oltre la dichiarazione e
         dentro il suo blocco)."""
         da, a = self.righe_di(nodo)
         sito = len(self.siti)
         self.siti.append({"da": da, "a": a, "byte": self.inizio(nodo), "funzione": self.f.numero})
-        self.inserisci(byte, f"puntatori_passo<{sito}, {da}>(puntatori_c); ", ordine)
+        self.inserisci(byte, f"puntatori_passo<{sito}, {da}>(puntatori_c){fine}", ordine)
         return sito
+
+    def annota_intestazione(self, ciclo, byte, fine_corpo):
+        """L'intestazione di un ciclo, a ogni giro. Di un for col suo passo
+        (i++), alla fine del corpo: l'ultima istruzione del corpo si vede con
+        le sue variabili ancora vive e prima che il passo cambi quella del
+        ciclo, e il passo e la condizione sono il passo dell'intestazione;
+        con un continue nel corpo, subito prima del passo. Degli altri cicli,
+        all'inizio del corpo."""
+        parti = ciclo.get("inner", [])
+        if ciclo["kind"] == "ForStmt" and len(parti) == 5 and parti[3].get("kind"):
+            if continua(parti[4]):
+                self.annota_righe(ciclo, self.inizio(parti[3]), (0,), fine=", ")
+                return
+            # Un punto suo, alla fine del corpo: lì le variabili del corpo
+            # sono vive.
+            da, a = self.righe_di(ciclo)
+            sito = len(self.siti)
+            self.siti.append({"da": da, "a": a, "byte": fine_corpo, "funzione": self.f.numero})
+            self.inserisci(fine_corpo, f" puntatori_passo<{sito}, {da}>(puntatori_c);", (1,))
+        else:
+            self.annota_righe(ciclo, byte, (0, 1))
 
     # Le variabili.
 
@@ -330,7 +366,7 @@ class strumentatore:
         if nodo["kind"] == "CompoundStmt":
             fine_blocco = self.riga(self.fine_token(nodo) - 1)
             if ciclo:
-                self.annota_righe(ciclo, self.inizio(nodo) + 1, (0, 1))
+                self.annota_intestazione(ciclo, self.inizio(nodo) + 1, self.fine_token(nodo) - 1)
             self.registra(variabili, self.inizio(nodo) + 1, dopo, entro, fine_blocco)
             self.blocco(nodo)
             return
@@ -338,7 +374,7 @@ class strumentatore:
         a = self.fine(nodo)
         self.inserisci(da, "{", (0,))
         if ciclo:
-            self.annota_righe(ciclo, da, (0, 1))
+            self.annota_intestazione(ciclo, da, a)
         self.registra(variabili, da, dopo, entro, self.riga(a - 1))
         self.istruzione(nodo, self.riga(a - 1), a)
         self.inserisci(a, " }", (2,))

@@ -200,8 +200,9 @@ CASI = {
     "milione": [
         vede("un milione di giri dopo il tasto", PROMPT), premi("x"),
         vede("somma = 2999997", PROMPT),
-        indietro_a("unsigned long resto = i % 7;",
-                   {"i": "999999", "resto": "0", "somma": "2999997"}),
+        # Dopo l'ultima istruzione del corpo la variabile del ciclo è
+        # ancora quella dell'ultimo giro: il passo i++ è dell'intestazione.
+        indietro_a("somma += resto;", {"i": "999999", "resto": "0", "somma": "2999997"}),
         al_passo(8, {"somma": "0"}), AD_ADESSO, premi("Invio"), FINE,
     ],
     # Un dado con l'ora come seme: indietro, la lezione rifatta tira lo
