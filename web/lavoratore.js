@@ -39,8 +39,8 @@
   // L'orologio della pagina: quello che la lezione legge è suo.
   const ora = performance.now.bind(performance);
   let rifai = null;
-  const rifatti = [];
-  const rifatti_visti = new Set();
+  // Per passo: il primo dopo visto (a una pausa, quello della pausa).
+  const rifatti = new Map();
   let scritto_rifacendo = [];
   let rifatta = false;
   let puliti_rifacendo = 0;
@@ -211,23 +211,20 @@
     return ["un errore inatteso: " + testo, riga];
   }
 
-  // La memoria quando il programma si è fermato: il WebAssembly, dopo una
-  // trappola, si legge ancora.
-  function fotografia_finale_rifatta() {
+  // Uscendo, la trappola ha riportato su la pila (le chiamate del
+  // programma la rimettono com'era prima di loro): le chiamate della
+  // lezione ci sono ancora, più in basso. La fotografia si fa sotto.
+  function sotto_le_chiamate() {
     const cima = dove_cima ? programma.HEAPU32[dove_cima >> 2] : 0;
     if (cima && programma.stackRestore) programma.stackRestore((cima - 65536) & ~15);
-    const n = passi();
-    if (n >= rifai.primo && n <= rifai.ultimo) programma._puntatori_passo_qui();
   }
 
+  // La memoria quando il programma si è fermato: il WebAssembly, dopo una
+  // trappola, si legge ancora.
   function fotografia_finale() {
     try {
       fotografia = null;
-      // Uscendo, la trappola ha riportato su la pila (le chiamate del
-      // programma la rimettono com'era prima di loro): le chiamate della
-      // lezione ci sono ancora, più in basso. La fotografia si fa sotto.
-      const cima = dove_cima ? programma.HEAPU32[dove_cima >> 2] : 0;
-      if (cima && programma.stackRestore) programma.stackRestore((cima - 65536) & ~15);
+      sotto_le_chiamate();
       programma._puntatori_fotografia_finale();
       return fotografia;
     } catch {
@@ -251,7 +248,8 @@
     if (rifatta) throw FINE_RIFATTA;
     rifatta = true;
     const testo = new Uint8Array(scritto_rifacendo);
-    postMessage({ tipo: "rifatto", passi: rifatti, testo: testo }, [testo.buffer]);
+    postMessage({ tipo: "rifatto", passi: Array.from(rifatti.values()), testo: testo },
+                [testo.buffer]);
     throw FINE_RIFATTA;
   }
 
@@ -272,8 +270,8 @@
     if (rifai && partito) {
       // La lezione rifatta si ferma dove si era fermata la vera: com'era.
       try {
-        fotografia_finale_rifatta();
-        rifatto();
+        sotto_le_chiamate();
+        passo_qui(true);
       } catch {
         // rifatto() finisce così.
       }
@@ -388,6 +386,14 @@
              cornici_guaste: cornici_guaste ? riga_corrente() : 0 };
   }
 
+  // Rifacendo, una pausa o una lettura non aspettano nessuno: main dorme
+  // solo fino al prossimo microtask (e intanto il runtime chiama exit()).
+  async function dorme_un_momento() {
+    in_attesa = true;
+    await Promise.resolve();
+    in_attesa = false;
+  }
+
   function aspetta() {
     manda_lotto();
     in_attesa = true;
@@ -410,8 +416,7 @@
     tasto: function () {
       if (rifai) {
         passo_qui(false);
-        in_attesa = true;
-        return Promise.resolve().then(function () { in_attesa = false; });
+        return dorme_un_momento();
       }
       metti({ tipo: "pausa", fotografia: fotografia, passi: passi() });
       return aspetta();
@@ -424,10 +429,7 @@
         // qui solo se la lezione vera aspetta ancora questa riga.
         if (rifai.righe.length === 0) passo_qui(true);
         da_leggere = new TextEncoder().encode(rifai.righe.shift());
-        // Come alla pausa: main dorme un momento, e il runtime chiama exit().
-        in_attesa = true;
-        await Promise.resolve();
-        in_attesa = false;
+        await dorme_un_momento();
       } else if (da_leggere.length === 0) {
         metti({ tipo: "leggi", passi: passi() });
         const attesa = aspetta();
@@ -464,11 +466,10 @@
     },
     ora: ora,
     passo_rifatto: function (passo, riga, dati, quanti) {
-      if (rifatti_visti.has(passo)) return;
-      rifatti_visti.add(passo);
-      rifatti.push({ passo: passo, riga: riga, fino: scritto_rifacendo.length,
-                     puliti: puliti_rifacendo,
-                     fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
+      if (rifatti.has(passo)) return;
+      rifatti.set(passo, { passo: passo, riga: riga, fino: scritto_rifacendo.length,
+                             puliti: puliti_rifacendo,
+                             fotografia: leggi_fotografia(programma.HEAPU8, dati, quanti) });
     },
     rifatto: rifatto,
     punto: function (dati, quanti, riga) {
@@ -536,7 +537,7 @@
     } else if (m.tipo === "vai" && rifai && programma) {
       rifai.primo = m.primo;
       rifai.ultimo = m.ultimo;
-      rifai.righe = m.righe.slice();
+      rifai.righe = m.righe;
       // Tutte le letture della lezione vera: quelle già ridate (prima di
       // main, nei costruttori globali) restano ridate.
       rifai.orologio = m.orologio;

@@ -708,7 +708,7 @@ window.lezione = (function () {
   function prepara_rifatta() {
     const rifatta = { pronta: false, da_mandare: null, programma: null };
     rifatta.programma = crea({
-      interrotta: function () { rifatta.rotta = true; },
+      interrotta: function () {},
       testo: function () {}, pulisci: function () {}, pausa: function () {},
       leggi: function () {}, finita: function () {},
       pronto: function () {
@@ -855,10 +855,14 @@ window.lezione = (function () {
   function scrivi_se_cambia(elemento, proprieta, valore) {
     if (elemento[proprieta] !== valore) elemento[proprieta] = valore;
   }
+  // Il passo che si guarda: adesso è l'ultimo.
+  function passo_guardato() {
+    return passo_visto === null ? passi_adesso : passo_visto;
+  }
   function aggiorna_passi() {
     const aveva = document.activeElement;
     const attivi = passi_fermi && !passi_impossibili && passi_adesso > 0;
-    const adesso = passo_visto === null ? passi_adesso : passo_visto;
+    const adesso = passo_guardato();
     scrivi_se_cambia(passo_prima, "disabled", !attivi || adesso <= 1);
     scrivi_se_cambia(passo_dopo, "disabled", !attivi || passo_visto === null);
     scrivi_se_cambia(cursore_passi, "disabled", !attivi || passi_adesso < 2);
@@ -881,7 +885,7 @@ window.lezione = (function () {
     }
   }
   passo_prima.addEventListener("click", function () {
-    vai_al_passo((passo_visto === null ? passi_adesso : passo_visto) - 1);
+    vai_al_passo(passo_guardato() - 1);
   });
   passo_dopo.addEventListener("click", function () {
     if (passo_visto !== null) vai_al_passo(passo_visto + 1);
@@ -894,8 +898,7 @@ window.lezione = (function () {
   function tasto_del_cursore(evento) {
     if (evento.key === "PageUp" || evento.key === "PageDown") {
       evento.preventDefault();
-      const adesso = passo_visto === null ? passi_adesso : passo_visto;
-      vai_al_passo(adesso + (evento.key === "PageUp" ? 10 : -10));
+      vai_al_passo(passo_guardato() + (evento.key === "PageUp" ? 10 : -10));
       return true;
     }
     return SCORRONO.has(evento.key) || evento.key === "Tab";
