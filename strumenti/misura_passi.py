@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.join(RADICE, "tests"))
 sys.path.insert(0, os.path.join(RADICE, "strumenti"))
 # pylint: disable=wrong-import-position
 from chromium import chromium  # noqa: E402
-from misura_web import alla_pausa, lettera  # noqa: E402
+from misura_web import alla_pausa, apri_fino_alla_pausa, lettera  # noqa: E402
 from web_lezioni import compila_lezioni  # noqa: E402
 
 # Dal keydown (o dal clic su un pulsante dei passi) alla pausa (o al passo)
@@ -71,12 +71,7 @@ def aspetta_misura(browser, quante, secondi=60):
 
 
 def apri(browser, pagina):
-    browser.nuova_scheda()
-    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": SONDA})
-    browser.vai("file://" + pagina)
-    limite = time.monotonic() + 30
-    while not browser.valuta("window.__pronta") and time.monotonic() < limite:
-        time.sleep(0.05)
+    apri_fino_alla_pausa(browser, pagina, SONDA)
     browser.valuta("window.__tempi = []")
 
 

@@ -139,13 +139,23 @@ def lettera(carattere):
             "windowsVirtualKeyCode": ord(carattere.upper())}
 
 
-def latenze_tasto(browser, pagina, tasti=6):
+def apri_con(browser, pagina, sonda):
+    """La pagina in una scheda nuova, con la sonda prima dei suoi script."""
     browser.nuova_scheda()
-    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA_TASTO})
+    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": sonda})
     browser.vai("file://" + pagina)
+
+
+def apri_fino_alla_pausa(browser, pagina, sonda):
+    """Lo stesso, e poi (al più 30 s) finché la sonda dice window.__pronta."""
+    apri_con(browser, pagina, sonda)
     limite = time.monotonic() + 30
     while not browser.valuta("window.__pronta") and time.monotonic() < limite:
         time.sleep(0.05)
+
+
+def latenze_tasto(browser, pagina, tasti=6):
+    apri_fino_alla_pausa(browser, pagina, MISURA_TASTO)
     for i in range(tasti):
         time.sleep(0.3)
         # Un dito lascia il tasto dopo un decimo di secondo, non subito:
@@ -158,9 +168,7 @@ def latenze_tasto(browser, pagina, tasti=6):
 
 
 def apri_misurando(browser, pagina):
-    browser.nuova_scheda()
-    browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA})
-    browser.vai("file://" + pagina)
+    apri_con(browser, pagina, MISURA)
 
 
 def tempo_primo_messaggio(browser, pagina):

@@ -516,23 +516,22 @@ def passi_di_oggi(prova, numero):
     # ad adesso, il pulsante si spegne e il fuoco passa a "Passo prima".
     # Firefox, guidato con WebDriver BiDi, non preme un pulsante con Invio
     # (nessun pulsante della pagina): lì col clic.
-    da_tastiera = not hasattr(b, "premi_insieme")
+
+    def premi_pulsante(pulsante):
+        if not hasattr(b, "premi_insieme"):
+            prova.premi("Invio")
+        else:
+            b.valuta(f"(document.getElementById('{pulsante}').click(), true)")
+        time.sleep(0.5)
+
     b.valuta("(document.getElementById('passo-dopo').focus(), true)")
-    if da_tastiera:
-        prova.premi("Invio")
-    else:
-        b.valuta("(document.getElementById('passo-dopo').click(), true)")
-    time.sleep(0.5)
+    premi_pulsante("passo-dopo")
     passo = b.valuta(PASSO)
     fuoco = b.valuta("document.activeElement.id")
     if passo["passata"] or not passo["dopo"] or passo["passo"] or fuoco != "passo-prima":
         prova.errore(f"passi: avanti fino ad adesso: {passo}, il fuoco a {fuoco}")
     # Invio su "Passo prima": un passo indietro, e il fuoco resta lì.
-    if da_tastiera:
-        prova.premi("Invio")
-    else:
-        b.valuta("(document.getElementById('passo-prima').click(), true)")
-    time.sleep(0.5)
+    premi_pulsante("passo-prima")
     passo = b.valuta(PASSO)
     if passo["conto"] != f"Passo {totale - 1} di {totale}" or \
             b.valuta("document.activeElement.id") != "passo-prima":
