@@ -8,7 +8,6 @@
 // sistema.
 #ifdef _WIN32
 
-#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <cstring>
@@ -320,10 +319,7 @@ void coda_del_tasto_prima()
     coda_aperta = false;
     // Quel che è arrivato mentre la lezione scriveva la schermata è già in
     // coda: se è tornata presto, è della raffica.
-    const long long adesso = orologio_ms();
-    long long scadenza = ultimo_della_raffica + attesa_coda_ms;
-    if (adesso - tornato <= via_per_una_schermata_ms)
-        scadenza = std::max(scadenza, adesso);
+    long long scadenza = fine_della_raffica(ultimo_della_raffica, orologio_ms(), tornato);
     INPUT_RECORD evento;
     while (coda.prossimo(evento, scadenza)) {
         if (evento.EventType == KEY_EVENT) {

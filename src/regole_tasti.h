@@ -25,6 +25,18 @@ const int attesa_coda_ms = 70;
 // calcolato a lungo) la raffica è finita da un pezzo.
 const int via_per_una_schermata_ms = 1000;
 
+// Fin quando si butta la raffica dell'ultimo tasto (arrivato all'ultimo),
+// alla lettura che comincia adesso, con la lezione tornata da lui a tornato;
+// gia_in_coda: quel che è in coda non ha un suo momento d'arrivo.
+inline long long fine_della_raffica(long long ultimo, long long adesso, long long tornato,
+                                    bool gia_in_coda = true)
+{
+    const long long scadenza = ultimo + attesa_coda_ms;
+    if (gia_in_coda && adesso - tornato <= via_per_una_schermata_ms)
+        return std::max(scadenza, adesso);
+    return scadenza;
+}
+
 // Alla prima pausa, quel che arriva entro tanto così non è una risposta
 // alla prima schermata: è stato premuto prima (un secondo Invio all'avvio)
 // e una console che legge un terminale (Wine) lo consegna solo adesso.

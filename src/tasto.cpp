@@ -239,11 +239,9 @@ void lettore_tasti::coda_del_tasto_prima()
     if (!coda_aperta_)
         return;
     coda_aperta_ = false;
-    const long long adesso = sorgente_.orologio_ms();
-    long long scadenza = ultimo_arrivo_ + attesa_coda_ms;
     // Un byte già letto e rimesso da parte ha il suo momento d'arrivo.
-    if (adesso - tornato_ <= via_per_una_schermata_ms && !sospeso_)
-        scadenza = std::max(scadenza, adesso);
+    long long scadenza =
+        fine_della_raffica(ultimo_arrivo_, sorgente_.orologio_ms(), tornato_, !sospeso_);
     unsigned char byte;
     for (;;) {
         tasto_.clear();
