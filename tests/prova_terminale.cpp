@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -235,7 +237,8 @@ TEST(Terminale, UnTastoEUnaSchermataComeLoMandaIlTerminale)
 // ripetizioni a 33 ms. Al più due schermate, non una per ripetizione; anche
 // se la lezione resta ferma 100 ms ogni 165, come su una macchina carica: le
 // ripetizioni accumulate intanto non sono pressioni nuove. I tempi della
-// prova li tiene chi prova, girando a vuoto.
+// prova li tiene chi prova, girando a vuoto; i casi girano insieme, ognuno
+// nel suo terminale, così l'attesa è quella del più lungo.
 TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
 {
     const struct {
@@ -249,35 +252,50 @@ TEST(Terminale, UnTastoTenutoGiuFaAvanzareAlPiuDueSchermate)
                 // le altre si riconoscono dal ritmo.
                 {"ripetizione lenta, ritardo 1000 e periodo 500", 7, 0, 1000, 500},
                 {"ripetizione lenta, ritardo 250 e periodo 400", 10, 0, 250, 400}};
-    for (const auto &caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        terminale t;
-        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, 1), "");
-        enum class cosa { tasto, ferma, riprendi };
-        std::vector<std::pair<long long, cosa>> eventi = {{0, cosa::tasto}};
-        for (int i = 0; i < caso.ripetizioni; ++i)
-            eventi.push_back({caso.ritardo_ms + caso.periodo_ms * i, cosa::tasto});
-        const long long fine = eventi.back().first;
+    enum class cosa { tasto, ferma, riprendi };
+    struct evento {
+        long long quando;
+        std::size_t caso;
+        cosa che;
+    };
+    std::vector<std::unique_ptr<terminale>> t;
+    std::vector<evento> eventi;
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        const auto &caso = casi[i];
+        t.push_back(std::make_unique<terminale>());
+        eventi.push_back({0, i, cosa::tasto});
+        long long fine = 0;
+        for (int r = 0; r < caso.ripetizioni; ++r) {
+            fine = caso.ritardo_ms + caso.periodo_ms * r;
+            eventi.push_back({fine, i, cosa::tasto});
+        }
         for (long long quando = 20; caso.ferma_ogni_ms > 0 && quando < fine;
              quando += caso.ferma_ogni_ms) {
-            eventi.push_back({quando, cosa::ferma});
-            eventi.push_back({quando + 100, cosa::riprendi});
+            eventi.push_back({quando, i, cosa::ferma});
+            eventi.push_back({quando + 100, i, cosa::riprendi});
         }
-        std::stable_sort(eventi.begin(), eventi.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
-        const auto inizio = std::chrono::steady_clock::now();
-        for (const auto &[quando, che] : eventi) {
-            while (std::chrono::steady_clock::now() - inizio < std::chrono::milliseconds(quando)) {
-            }
-            if (che == cosa::tasto)
-                t.premi("x");
-            else
-                t.segnale(che == cosa::ferma ? SIGSTOP : SIGCONT);
+    }
+    for (std::size_t i = 0; i < t.size(); ++i)
+        ASSERT_TRUE(t[i]->attendi(messaggio_pausa, 1)) << casi[i].nome;
+    // La prima pressione arriva quando chi guarda ha visto la schermata.
+    aspetta_ms(reazione_ms);
+    std::stable_sort(eventi.begin(), eventi.end(),
+                     [](const auto &x, const auto &y) { return x.quando < y.quando; });
+    const auto inizio = std::chrono::steady_clock::now();
+    for (const auto &e : eventi) {
+        while (std::chrono::steady_clock::now() - inizio < std::chrono::milliseconds(e.quando)) {
         }
-        t.segnale(SIGCONT);
-        t.tace(300);
-        EXPECT_GE(t.conta(messaggio_pausa), 2);
-        EXPECT_LE(t.conta(messaggio_pausa), 3) << t.schermo();
+        if (e.che == cosa::tasto)
+            t[e.caso]->premi("x");
+        else
+            t[e.caso]->segnale(e.che == cosa::ferma ? SIGSTOP : SIGCONT);
+    }
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(casi[i].nome);
+        t[i]->segnale(SIGCONT);
+        t[i]->tace(300);
+        EXPECT_GE(t[i]->conta(messaggio_pausa), 2);
+        EXPECT_LE(t[i]->conta(messaggio_pausa), 3) << t[i]->schermo();
     }
 }
 
@@ -345,26 +363,49 @@ TEST(Terminale, NullaDiIncollatoArrivaAllaShell)
         {"Invio, poi un comando scritto 300 ms dopo",
          {{0, "\r"}, {300, "e"}, {60, "c"}, {60, "h"}, {60, "o"}, {60, "\r"}}},
     };
-    for (const auto &caso : casi) {
-        SCOPED_TRACE(caso.nome);
+    // I casi girano insieme, ognuno nel suo terminale: l'attesa è quella
+    // del più lungo, e i tempi dei pezzi di ciascuno restano i suoi.
+    std::vector<std::unique_ptr<terminale>> t;
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
         avvio come;
         come.shell_dopo_ms = 500;
-        terminale t(come);
-        // Un tasto diverso per pausa: lo stesso di corsa sarebbe una ripetizione.
-        const std::string tasti = "abcdef";
-        const int ultima = pause_della_lezione();
-        for (int schermata = 1; schermata < ultima; ++schermata) {
-            O_AL_CASO_DOPO(t.attendi(messaggio_pausa, schermata), "");
-            t.premi(tasti.substr(static_cast<std::size_t>(schermata - 1) % tasti.size(), 1));
-        }
-        // All'ultima pausa: il primo tasto chiude la lezione, il resto
-        // arriva mentre finisce.
-        O_AL_CASO_DOPO(t.attendi(messaggio_pausa, ultima), "");
-        premi_a_pezzi(t, caso.pezzi);
-        const int stato = t.fine();
+        t.push_back(std::make_unique<terminale>(come));
+    }
+    // Un tasto diverso per pausa: lo stesso di corsa sarebbe una ripetizione.
+    const std::string tasti = "abcdef";
+    const int ultima = pause_della_lezione();
+    for (int schermata = 1; schermata <= ultima; ++schermata) {
+        for (std::size_t i = 0; i < t.size(); ++i)
+            ASSERT_TRUE(t[i]->attendi(messaggio_pausa, schermata))
+                << casi[i].nome << ", pausa " << schermata << ":\n"
+                << t[i]->schermo();
+        if (schermata < ultima)
+            for (auto &uno : t)
+                uno->premi(tasti.substr(static_cast<std::size_t>(schermata - 1) % tasti.size(), 1));
+    }
+    // All'ultima pausa: il primo tasto chiude la lezione, il resto arriva
+    // mentre finisce. I pezzi di tutti i casi, in ordine di tempo.
+    aspetta_ms(reazione_ms);
+    std::vector<std::pair<long long, std::size_t>> quando; // (momento, caso)
+    std::vector<std::size_t> prossimo(t.size(), 0);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        long long momento = 0;
+        for (const auto &p : casi[i].pezzi)
+            quando.push_back({momento += p.dopo_ms, i});
+    }
+    std::stable_sort(quando.begin(), quando.end(),
+                     [](const auto &x, const auto &y) { return x.first < y.first; });
+    const auto inizio = std::chrono::steady_clock::now();
+    for (const auto &[momento, i] : quando) {
+        std::this_thread::sleep_until(inizio + std::chrono::milliseconds(momento));
+        t[i]->premi(casi[i].pezzi[prossimo[i]++].byte);
+    }
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(casi[i].nome);
+        const int stato = t[i]->fine();
         O_AL_CASO_DOPO(WIFEXITED(stato), stato);
         EXPECT_EQ(WEXITSTATUS(stato), 0);
-        EXPECT_EQ(t.rimasti(), 0);
+        EXPECT_EQ(t[i]->rimasti(), 0);
     }
 }
 
