@@ -60,6 +60,8 @@ from trascrizione import (INDIRIZZO, INDIRIZZO_ATTESO, MESSAGGIO, esito, scherma
                           testo as senza_segni)
 
 RIGHE, COLONNE = 25, 80
+# Il prompt di cmd, per esempio Z:\work>
+PROMPT = re.compile(r"^[A-Z]:\\[^>]*>$")
 
 # Le funzioni che avviano un processo: il .exe non ne deve importare nessuna.
 AVVIA_PROCESSI = re.compile(r"^(_?w?system|CreateProcess\w*|ShellExecute\w*|WinExec|"
@@ -273,7 +275,7 @@ class prova:
                     self.errore(f"la pausa {numero} non arriva:\n" + c.testo())
                     return
             # La lezione è finita: cmd torna al suo prompt, e lì si esce.
-            c.ferma(1.0, 10)
+            c.attendi_prompt()
             c.premi(b"exit\r")
             c.fine(30)
         if os.path.exists(prova_file):
@@ -311,7 +313,7 @@ class prova:
                     time.sleep(dopo)
                     c.premi(pezzo)
                 # La lezione è finita: cmd torna al suo prompt, e lì si esce.
-                c.ferma(1.0, 10)
+                c.attendi_prompt()
                 c.premi(b"exit\r")
                 c.fine(30)
             if os.path.exists(prova_file):
@@ -472,6 +474,16 @@ class console_wine:
             self.leggi(quiete)
             if self.schermo() == prima:
                 return True
+        return False
+
+    def attendi_prompt(self, secondi=30):
+        """Aspetta il prompt di cmd, che torna quando il programma è finito:
+        quel che si scrive prima lo butta ancora la lezione."""
+        fine = time.monotonic() + secondi
+        while time.monotonic() < fine:
+            if any(PROMPT.match(riga) for riga in self.schermo()):
+                return self.ferma(0.1, 5)
+            self.leggi(0.05)
         return False
 
     def schermo(self):
