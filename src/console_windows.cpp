@@ -333,14 +333,25 @@ void coda_del_tasto_prima()
 
 } // namespace
 
+// Chi legge e chi scrive non cambia finché non cambiano le maniglie: ogni
+// domanda è un viaggio fino alla console, e a ogni pausa sarebbero tre
+// prima del messaggio.
 situazione_console leggi_situazione()
 {
-    situazione_console situazione{};
+    static bool letta = false;
+    static HANDLE ingresso_letto, uscita_letta;
+    static situazione_console situazione{};
+    const HANDLE ingresso = GetStdHandle(STD_INPUT_HANDLE);
+    const HANDLE uscita = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (letta && ingresso == ingresso_letto && uscita == uscita_letta)
+        return situazione;
+    letta = true;
+    ingresso_letto = ingresso;
+    uscita_letta = uscita;
     DWORD modo;
-    situazione.ingresso_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &modo);
+    situazione.ingresso_console = GetConsoleMode(ingresso, &modo);
     CONSOLE_SCREEN_BUFFER_INFO schermo;
-    situazione.uscita_console =
-        GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &schermo);
+    situazione.uscita_console = GetConsoleScreenBufferInfo(uscita, &schermo);
     // Avviati con CREATE_NO_WINDOW c'è una console ma nessuna finestra. Non
     // IsWindowVisible: Windows Terminal dà alla console una finestra nascosta
     // mentre tutto si vede.

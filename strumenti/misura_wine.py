@@ -20,6 +20,7 @@ Uso: python3 strumenti/misura_wine.py [--altro vecchio.exe] [--volte 10]
 """
 import argparse
 import os
+import select
 import shutil
 import statistics
 import subprocess
@@ -99,11 +100,19 @@ def latenze(programma, ambiente, messaggio, ingressi=(b"x",)):
             raise RuntimeError("la prima pausa non arriva")
         for numero in range(2, 8):
             ingresso = ingressi[numero % len(ingressi)]
+            # Si leggono i byte e basta: lo schermo finto si aggiorna dopo,
+            # così il suo costo non entra nella misura (una schermata che
+            # arriva in più pezzi lo pagherebbe più volte).
+            arrivato = b""
             inizio = time.monotonic()
             c.premi(ingresso)
-            while c.pause() < numero and time.monotonic() - inizio < 30:
-                c.leggi(0.001)
+            while (c.letto + arrivato).count(c.messaggio) < numero and \
+                    time.monotonic() - inizio < 30:
+                if select.select([c.fd], [], [], 1)[0]:
+                    arrivato += os.read(c.fd, 65536)
             misure[ingresso].append(time.monotonic() - inizio)
+            c.letto += arrivato
+            c.flusso.feed(arrivato)
             c.ferma(0.2)
         c.premi(b"x")
         c.fine()
