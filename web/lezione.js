@@ -909,10 +909,11 @@ window.lezione = (function () {
     if (!in_pausa || tasti.length === 0) return;
     tasti.shift();
     in_pausa = false;
+    // Prima di tutto al programma: il resto la pagina lo fa intanto.
+    programma.tasto();
     corrono_i_passi();
     aggiorna_pulsanti();
     lavora(true);
-    programma.tasto();
   }
   const sul_terminale = {
     interrotta: non_parte,
