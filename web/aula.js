@@ -238,6 +238,15 @@
              fuori: "e altri " + fuori.length + " blocchi (da " + fuori[0].nome + " a " +
                fuori[fuori.length - 1].nome + "), non disegnati: troppi per la pagina" };
   }
+  // Gli oggetti disegnati di un gruppo, in ordine, e al loro posto la riga
+  // che dice quali restano fuori (se ne restano): sullo schermo, sulla
+  // carta e nella tabella è la stessa scelta.
+  function per_ogni_disegnato(g, oggetto, resto) {
+    const parti = da_disegnare(g);
+    parti.prima.forEach(oggetto);
+    if (parti.fuori) resto(parti.fuori);
+    parti.dopo.forEach(oggetto);
+  }
 
   function disegna(foto, prima, passo) {
     const guasto = di_guasto(foto);
@@ -266,17 +275,7 @@
       const titolo = document.createElement("h3");
       titolo.textContent = g.titolo + (g.riga ? " \u2014 riga " + g.riga : "");
       gruppo.appendChild(titolo);
-      const parti = da_disegnare(g);
-      function fuori() {
-        if (!parti.fuori) return;
-        gruppo.appendChild(elemento("p", "fuori", parti.fuori));
-        in_parole.appendChild(riga_di_tabella(["", "", "", parti.fuori, ""]));
-      }
-      parti.prima.concat([null], parti.dopo).forEach(function (o) {
-        if (o === null) {
-          fuori();
-          return;
-        }
+      per_ogni_disegnato(g, function (o) {
         const scatola = document.createElement("div");
         const cambio = cambiati.cambiati.get(o.chiave);
         scatola.className = "scatola" + (o.reso ? " reso" : "") + (o.perso ? " perso" : "") +
@@ -317,6 +316,9 @@
             : "cambiato; prima: " + cambio.prima]));
         voce.dataset.nome = o.nome;
         in_parole.appendChild(voce);
+      }, function (fuori) {
+        gruppo.appendChild(elemento("p", "fuori", fuori));
+        in_parole.appendChild(riga_di_tabella(["", "", "", fuori, ""]));
       });
       scatole.appendChild(gruppo);
     });
@@ -400,15 +402,7 @@
       y += 6;
       parti.push(svg("text", { x: 0, y: y + 12, "font-style": "italic" }, g.titolo));
       y += RIGA;
-      const scelti = da_disegnare(g);
-      scelti.prima.concat([null], scelti.dopo).forEach(function (o) {
-        if (o === null) {
-          if (scelti.fuori) {
-            parti.push(svg("text", { x: 4, y: y + 13, "font-style": "italic" }, scelti.fuori));
-            y += RIGA;
-          }
-          return;
-        }
+      per_ogni_disegnato(g, function (o) {
         parti.push(svg("text", { x: 4, y: y + 13 }, accorcia(o.nome, 26)));
         const tratteggiata = o.stato || o.perso || o.reso;
         parti.push(svg("rect", { x: DA, y: y, width: LARGA, height: RIGA - 4, fill: "#ffffff",
@@ -424,6 +418,9 @@
           (c.figli || []).forEach(segna);
         })(o.cella);
         dove.set(o.chiave, centro);
+        y += RIGA;
+      }, function (fuori) {
+        parti.push(svg("text", { x: 4, y: y + 13, "font-style": "italic" }, fuori));
         y += RIGA;
       });
     });
@@ -526,10 +523,10 @@
       const tabella = document.createElement("table");
       tabella.appendChild(riga_di_tabella(["Nome", "Tipo", "Indirizzo", "Contenuto"]));
       m.gruppi.forEach(function (g) {
-        const scelti = da_disegnare(g);
-        scelti.prima.concat([null], scelti.dopo).forEach(function (o) {
-          if (o) tabella.appendChild(riga_di_tabella(o.voce.map(per_la_carta)));
-          else if (scelti.fuori) tabella.appendChild(riga_di_tabella(["", "", "", scelti.fuori]));
+        per_ogni_disegnato(g, function (o) {
+          tabella.appendChild(riga_di_tabella(o.voce.map(per_la_carta)));
+        }, function (fuori) {
+          tabella.appendChild(riga_di_tabella(["", "", "", fuori]));
         });
       });
       const cammini = document.createElement("ul");
