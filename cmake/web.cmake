@@ -63,6 +63,9 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   # emmalloc è più piccolo. La libreria di C e di C++ non arriva mai a una
   # pausa (std::cin legge righe già chieste al terminale dalla lezione):
   # non prepararla fa la pagina più piccola (cmake/asyncify_escluse.txt).
+  # Neanche puntatori_ogni_tanto, che ogni passo della lezione chiama: se
+  # Asyncify lo preparasse, ogni funzione della lezione sarebbe più grossa
+  # sulla pila del motore.
   # Il programma gira in un Worker (web/lavoratore.js) ed è una fabbrica,
   # crea_lezione(): ogni lezione un programma nuovo con la sua memoria.
   # Così Ricomincia non ricarica la pagina, e la lezione intera per la
@@ -74,8 +77,10 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
   # La pila e il posto di Asyncify, scritti: da Emscripten 3.1.27 la pila
   # di partenza è di 64 KB (era 5 MB), e la fotografia di una lezione che si
   # ferma si fa 64 KB sotto le sue chiamate. TOTAL_STACK è il nome che le
-  # versioni di Debian 12 e 13 capiscono entrambe.
-  target_link_options(${programma} PRIVATE -sTOTAL_STACK=5242880 -sASYNCIFY_STACK_SIZE=4096)
+  # versioni di Debian 12 e 13 capiscono entrambe. Il posto di Asyncify
+  # tiene, a una pausa, quel che serve a riprendere ogni chiamata sotto di
+  # lei: 1 MB basta a una ricorsione di diecimila.
+  target_link_options(${programma} PRIVATE -sTOTAL_STACK=5242880 -sASYNCIFY_STACK_SIZE=1048576)
   # Ogni throw, catch e throw; passa dalla console della pagina
   # (src/console_web.cpp): un'eccezione mai presa dice il suo tipo, il suo
   # messaggio e la memoria di quando è stata lanciata.

@@ -377,11 +377,14 @@ puntatori_fila puntatori_fotografia()
             f[quanti_siti]++;
         }
     // Le chiamate che si leggono; se una non si legge, né lei né quelle
-    // sotto (la pagina dice che ne mancano).
+    // sotto (la pagina dice che ne mancano). La pila cresce verso il basso:
+    // chi ha chiamato sta più in alto di chi è stato chiamato, e un legame
+    // che torna indietro (guastato da una scrittura della lezione) non gira
+    // in tondo per sempre.
     fila_propria<const puntatori_cornice *> sicure;
     bool guaste = false;
     for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto) {
-        if (!sulla_pila(c)) {
+        if (!sulla_pila(c) || (!sicure.empty() && c <= sicure.back())) {
             guaste = true;
             break;
         }

@@ -48,8 +48,7 @@ struct puntatori_posto {
 
 // Una chiamata di una funzione della lezione, sulla pila vera: la
 // funzione, il punto che sta eseguendo, i posti delle sue variabili, e la
-// chiamata che l'ha chiamata. Se ne va con la funzione, anche per
-// un'eccezione; tutto il resto sono scritture.
+// chiamata che l'ha chiamata. Tutto il resto sono scritture.
 struct puntatori_cornice {
     puntatori_cornice *sotto;
     std::uint32_t funzione;
@@ -59,31 +58,61 @@ struct puntatori_cornice {
 };
 extern puntatori_cornice *puntatori_in_cima;
 
+// La chiamata che esce con una scrittura: a ogni return e alla fine del
+// corpo la copia annotata rimette in cima quella di sotto. Niente da
+// distruggere: con le eccezioni di JavaScript un oggetto da distruggere fa
+// passare da JavaScript ogni chiamata che la funzione fa, e una ricorsione
+// di qualche centinaio di chiamate finisce la pila del motore. Le chiamate
+// che un'eccezione attraversa le toglie il primo passo di chi la prende.
 template <unsigned numero_funzione, unsigned numero_posti>
-class puntatori_cornice_di : public puntatori_cornice {
+class puntatori_cornice_leggera : public puntatori_cornice {
   public:
-    puntatori_cornice_di() noexcept
+    puntatori_cornice_leggera() noexcept
         : puntatori_cornice{puntatori_in_cima, numero_funzione, ~0u, numero_posti, nullptr}
     {
         primo = posti;
         puntatori_in_cima = this;
     }
-    ~puntatori_cornice_di()
-    {
-        puntatori_in_cima = sotto;
-    }
-    puntatori_cornice_di(const puntatori_cornice_di &) = delete;
-    puntatori_cornice_di &operator=(const puntatori_cornice_di &) = delete;
+    puntatori_cornice_leggera(const puntatori_cornice_leggera &) = delete;
+    puntatori_cornice_leggera &operator=(const puntatori_cornice_leggera &) = delete;
 
     puntatori_posto posti[numero_posti]{};
 };
+
+// La chiamata che se ne va da sé, anche per un'eccezione: per le funzioni
+// dove quel che esce con il return vive ancora dopo la scrittura (un
+// oggetto restituito, le variabili da distruggere, i temporanei), e lì la
+// chiamata deve restare in cima finché non sono finiti.
+template <unsigned numero_funzione, unsigned numero_posti>
+class puntatori_cornice_di : public puntatori_cornice_leggera<numero_funzione, numero_posti> {
+  public:
+    ~puntatori_cornice_di()
+    {
+        puntatori_in_cima = this->sotto;
+    }
+};
+
+// L'uscita di una chiamata leggera: return; e la fine del corpo...
+[[gnu::always_inline]] inline void puntatori_esce(puntatori_cornice &cornice) noexcept
+{
+    puntatori_in_cima = cornice.sotto;
+}
+// ...e return valore;, dopo averlo calcolato: le chiamate che il calcolo
+// fa (una ricorsione) stanno sopra questa.
+template <class tipo>
+[[gnu::always_inline]] inline tipo puntatori_ritorna(puntatori_cornice &cornice,
+                                                     tipo valore) noexcept
+{
+    puntatori_in_cima = cornice.sotto;
+    return static_cast<tipo>(valore);
+}
 
 // I posti di una chiamata, e una variabile che da adesso ha un valore: la
 // copia annotata nomina solo nomi puntatori_..., che nessuna macro della
 // lezione tocca.
 template <unsigned numero_funzione, unsigned numero_posti>
 [[gnu::always_inline]] inline auto &
-puntatori_posti_di(puntatori_cornice_di<numero_funzione, numero_posti> &cornice) noexcept
+puntatori_posti_di(puntatori_cornice_leggera<numero_funzione, numero_posti> &cornice) noexcept
 {
     return cornice.posti;
 }
@@ -92,10 +121,13 @@ puntatori_posti_di(puntatori_cornice_di<numero_funzione, numero_posti> &cornice)
     posto.scritta = 1;
 }
 
-// Un punto della lezione sta per girare: tre scritture e un conto.
+// Un punto della lezione sta per girare: quattro scritture e un conto. Chi
+// fa un passo è la chiamata in cima: quelle sopra, che un'eccezione presa
+// qui ha attraversato, non ci sono più.
 template <unsigned sito, int riga>
 [[gnu::always_inline]] inline void puntatori_passo(puntatori_cornice &cornice) noexcept
 {
+    puntatori_in_cima = &cornice;
     cornice.sito = sito;
     puntatori_siti[sito] = puntatori_pausa_dopo;
     puntatori_riga_corrente = riga;

@@ -109,6 +109,70 @@ def senza_involucri(nodo):
     return nodo
 
 
+# I tipi che non hanno niente da distruggere: i numeri, i puntatori (a
+# qualunque cosa), gli array di questi.
+SCALARI = re.compile(r"(const |volatile )*(unsigned |signed )?(char|short|int|long|long long|"
+                     r"bool|_Bool|float|double|long double|wchar_t|char8_t|char16_t|char32_t|"
+                     r"__int128)( int)?")
+
+
+def tipo_semplice(tipo):
+    tipo = tipo.strip()
+    riferito = re.fullmatch(r"(.*) \(&\)((\[\d+\])+)", tipo)
+    if riferito:
+        tipo = riferito.group(1)
+    tipo = re.sub(r"( ?\[\d*\])+$", "", tipo)
+    return bool(re.search(r"\*( const| volatile| __restrict| restrict)*$", tipo)) or \
+        bool(re.search(r"\(\*( const)?\)\(.*\)$", tipo)) or bool(SCALARI.fullmatch(tipo))
+
+
+def tipo_di(nodo):
+    tipo = nodo.get("type", {})
+    return tipo.get("desugaredQualType", tipo.get("qualType", ""))
+
+
+def dentro_la_funzione(nodo, tipi):
+    """I nodi di quei tipi nel corpo di una funzione, non in una lambda o
+    in una classe scritte lì dentro (hanno i loro)."""
+    if not isinstance(nodo, dict) or nodo.get("kind") in ("LambdaExpr", "CXXRecordDecl",
+                                                          "BlockExpr"):
+        return
+    if nodo.get("kind") in tipi:
+        yield nodo
+    for parte in nodo.get("inner", []):
+        yield from dentro_la_funzione(parte, tipi)
+
+
+# Un valore che si calcola senza chiamare niente e senza poter fermare il
+# programma (nessun *p, nessuna divisione): la chiamata può uscire prima.
+PURI = {"IntegerLiteral", "FloatingLiteral", "CharacterLiteral", "StringLiteral",
+        "CXXBoolLiteralExpr", "CXXNullPtrLiteralExpr", "GNUNullExpr", "DeclRefExpr",
+        "ImplicitCastExpr", "ParenExpr", "CStyleCastExpr", "ConditionalOperator"}
+
+
+def puro(nodo):
+    tipo = nodo.get("kind")
+    if tipo == "UnaryOperator":
+        ammesso = nodo.get("opcode") not in ("*", "++", "--")
+    elif tipo == "BinaryOperator":
+        ammesso = nodo.get("opcode") not in ("/", "%", ",", "=") and \
+            not nodo.get("opcode", "").endswith("=") or nodo.get("opcode") in ("==", "!=",
+                                                                               "<=", ">=")
+    else:
+        ammesso = tipo in PURI
+    return ammesso and all(puro(n) for n in nodo.get("inner", []))
+
+
+def tipo_restituito(nodo):
+    """Il tipo che la funzione restituisce, come lo scrive il suo tipo; None
+    se non è un nome semplice (auto, un puntatore a funzione)."""
+    tipo = nodo.get("type", {}).get("qualType", "")
+    trovato = re.fullmatch(r"([^()]*?) ?\((.*)\)( const)?( volatile)?( &&?)?( noexcept)?", tipo)
+    if not trovato or re.search(r"\bauto\b|decltype|->", tipo) or not trovato.group(1).strip():
+        return None
+    return trovato.group(1).strip()
+
+
 class funzione_annotata:
     """Una funzione della lezione mentre la si annota: i suoi posti (uno per
     variabile) e le variabili da segnare come scritte."""
@@ -893,7 +957,12 @@ class strumentatore:
                                    f"[{len(f.variabili) - 1}], puntatori_questo, true);")
                 self.registra(parametri, inizio, -1, SEMPRE, self.riga(self.fine_token(b) - 1))
             self.blocco(b)
-            cornice = f" puntatori_cornice_di<{f.numero}, {max(len(f.variabili), 1)}> puntatori_c;"
+            # Una chiamata che esce con una scrittura, dove si può; se no
+            # con un oggetto che se ne va da sé.
+            leggera = len(blocchi) == 1 and nome != "main" and not modello and \
+                self.esce_con_scritture(nodo, b)
+            tipo = "puntatori_cornice_leggera" if leggera else "puntatori_cornice_di"
+            cornice = f" {tipo}<{f.numero}, {max(len(f.variabili), 1)}> puntatori_c;"
             if nome == "main" and not classe and not spazio:
                 cornice += " puntatori_lezione puntatori_in_corso;"
             # Solo nomi puntatori_...: una macro dell'insegnante (#define
@@ -903,6 +972,56 @@ class strumentatore:
                 cornice += " auto *const puntatori_questo = this;"
             self.inserti[segnaposto] = (inizio, (0,), cornice)
         self.f = fuori
+
+    def esce_con_scritture(self, nodo, corpo):
+        """Annota le uscite della funzione con la scrittura che la toglie
+        dalla cima, se tutte si possono scrivere così: nessuna variabile da
+        distruggere, e ogni return di un numero o di un puntatore (quel che
+        resta da fare dopo, se no, girerebbe con la chiamata già tolta)."""
+        restituito = tipo_restituito(nodo)
+        if restituito is None:
+            return False
+        for d in dentro_la_funzione(corpo, {"VarDecl"}):
+            if d.get("storageClass") not in ("static", "extern") and not tipo_semplice(tipo_di(d)):
+                return False
+        ritorni = list(dentro_la_funzione(corpo, {"ReturnStmt"}))
+        uscite = []
+        for r in ritorni:
+            # return NULL; sì (finisce con una macro), un return scritto da
+            # una macro no.
+            inizio = r.get("range", {}).get("begin", {})
+            if "expansionLoc" in inizio or "spellingLoc" in inizio or not self.nel_file(r):
+                return False
+            valore = r.get("inner", [None])[0]
+            if valore is None or puro(valore):
+                uscite.append((r, None))
+                continue
+            if self.da_macro(valore) or not self.nel_file(valore) or \
+                    valore.get("kind") in ("ExprWithCleanups", "InitListExpr") or \
+                    (restituito != "void" and not tipo_semplice(tipo_di(valore))) or \
+                    "(" in tipo_di(valore):
+                return False
+            uscite.append((r, valore))
+        for r, valore in uscite:
+            if valore is None:
+                # return; (o return di un valore puro, NULL) dentro un blocco
+                # suo, dopo il suo passo.
+                self.inserisci(self.inizio(r), "{ puntatori_esce(puntatori_c); ", (3,))
+                self.inserisci(self.fine(r), " }", (-1,))
+            elif restituito == "void":
+                self.avvolgi_fuori(valore, "(", ", puntatori_esce(puntatori_c))")
+            else:
+                self.avvolgi_fuori(valore, f"puntatori_ritorna<{restituito}>(puntatori_c, ", ")")
+        # La fine del corpo, dopo l'ultima istruzione.
+        self.inserisci(self.fine_token(corpo) - 1, " puntatori_esce(puntatori_c); ", (3,))
+        return True
+
+    def avvolgi_fuori(self, nodo, prima, dopo):
+        """Come avvolgi, ma fuori da ogni altro involucro che comincia o
+        finisce nello stesso punto (il cast di una lezione in C)."""
+        inizio, fine = self.inizio(nodo), self.fine_token(nodo)
+        self.inserisci(inizio, prima, (-1, -fine))
+        self.inserisci(fine, dopo, (2, -inizio))
 
     def globale(self, nodo, spazio=""):
         if nodo.get("storageClass") == "extern" or not nodo.get("name") or \

@@ -93,6 +93,26 @@ def fermato(perche, riga):
     return f"Il programma si è fermato alla riga {riga}:\n{perche}."
 
 
+def chiamate_profonde(quante, risultato):
+    """Una ricorsione di tante chiamate, con una pausa nella più profonda: ci
+    arriva e torna su, come al terminale; la vista disegna le prime cento
+    chiamate e le ultime cento, e una riga dice le altre."""
+    tolte = quante + 2 - 200
+    righe = "Array.from(document.querySelectorAll('#memoria-in-parole tr'))"
+    return [
+        vede(f"in fondo dopo {quante + 1} chiamate", PROMPT, non=[FERMATO]),
+        valuta("document.querySelectorAll('#scatole .gruppo.chiamata').length === 200"),
+        valuta(f"{righe}.some(r => r.cells[3].textContent === 'e altre {tolte} chiamate (da "
+               f"conta, chiamata 100 a conta, chiamata {99 + tolte}), non disegnate: troppe "
+               "per la pagina')"),
+        # La più profonda, dove la lezione aspetta, è disegnata.
+        valuta(f"{righe}.some(r => r.cells[0].textContent === 'n (conta, chiamata "
+               f"{quante + 1})' && r.cells[3].textContent === '0')"),
+        premi("Invio"), vede(f"risultato {risultato}", PROMPT, non=[FERMATO]),
+        premi("Invio"), FINE, vede(non=[FERMATO]),
+    ]
+
+
 CASI = {
     "nullo": [
         vede("p non punta a niente", PROMPT), premi("x"),
@@ -283,6 +303,9 @@ CASI = {
                "r.cells[3].textContent === 'non ancora dichiarata (riga ' + riga + ')'))"),
         premi("Invio"), FINE, vede(non=[FERMATO]),
     ],
+    # Quattromila chiamate una dentro l'altra: in Chromium la pila di un
+    # Worker non ne tiene diecimila (neanche senza la vista).
+    "chiamate_profonde": chiamate_profonde(4000, 798567),
     # Mille blocchi: se ne disegnano duecento, una riga dice gli altri, e la
     # freccia di testa arriva al suo blocco.
     "lista_lunga": [
@@ -298,7 +321,10 @@ CASI = {
 }
 # Negli altri motori: i guasti, la lettura, il calcolo.
 IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "saldo", "doppio_delete", "leggi",
-                   "fino_alla_fine", "calcolo_lungo", "ciclo_infinito"]
+                   "fino_alla_fine", "calcolo_lungo", "ciclo_infinito", "diecimila_chiamate"]
+# Solo negli altri motori: diecimila chiamate, come al terminale.
+CASI["diecimila_chiamate"] = chiamate_profonde(10000, 659064)
+SOLO_ALTRI_MOTORI = {"diecimila_chiamate"}
 
 
 class prova_programma:
@@ -498,7 +524,8 @@ def main():
         return esito(errori_di_compilazione(a.sorgenti))
 
     errori = []
-    nomi = list(CASI) if a.prova == "chromium" else IN_ALTRI_MOTORI
+    nomi = [n for n in CASI if n not in SOLO_ALTRI_MOTORI] if a.prova == "chromium" \
+        else IN_ALTRI_MOTORI
     nomi = [n for n in nomi if not a.solo or n in a.solo]
     with tempfile.TemporaryDirectory() as vuota:
         if a.prova == "chromium":

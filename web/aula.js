@@ -238,6 +238,21 @@
              fuori: "e altri " + fuori.length + " blocchi (da " + fuori[0].nome + " a " +
                fuori[fuori.length - 1].nome + "), non disegnati: troppi per la pagina" };
   }
+  // Una ricorsione di migliaia di chiamate, lo stesso: le prime e le
+  // ultime (le più profonde, dove la lezione è adesso), e una riga per le
+  // altre. Le chiamate vengono prima degli altri gruppi.
+  const CHIAMATE_DISEGNATE = 100;
+  function per_ogni_gruppo(gruppi, gruppo, resto) {
+    const chiamate = gruppi.filter(function (g) { return g.funzione; }).length;
+    const tolte = chiamate > 2 * CHIAMATE_DISEGNATE ? chiamate - 2 * CHIAMATE_DISEGNATE : 0;
+    gruppi.forEach(function (g, i) {
+      if (i < CHIAMATE_DISEGNATE || i >= CHIAMATE_DISEGNATE + tolte) gruppo(g);
+      else if (i === CHIAMATE_DISEGNATE) {
+        resto("e altre " + tolte + " chiamate (da " + g.titolo + " a " +
+              gruppi[i + tolte - 1].titolo + "), non disegnate: troppe per la pagina");
+      }
+    });
+  }
   // Gli oggetti disegnati di un gruppo, in ordine, e al loro posto la riga
   // che dice quali restano fuori (se ne restano): sullo schermo, sulla
   // carta e nella tabella è la stessa scelta.
@@ -269,7 +284,7 @@
 
     scatole.textContent = "";
     in_parole.textContent = "";
-    m.gruppi.forEach(function (g) {
+    per_ogni_gruppo(m.gruppi, function (g) {
       const gruppo = document.createElement("div");
       gruppo.className = "gruppo" + (g.funzione ? " chiamata" : "");
       const titolo = document.createElement("h3");
@@ -321,6 +336,9 @@
         in_parole.appendChild(riga_di_tabella(["", "", "", fuori, ""]));
       });
       scatole.appendChild(gruppo);
+    }, function (fuori) {
+      scatole.appendChild(elemento("p", "fuori", fuori));
+      in_parole.appendChild(riga_di_tabella(["", "", "", fuori, ""]));
     });
 
     mostra_chiamata();
@@ -398,7 +416,7 @@
     let y = 18;
     parti.push(svg("text", { x: 0, y: 12, "font-weight": "bold" },
       "Com'era la memoria alla schermata " + numero));
-    m.gruppi.forEach(function (g) {
+    per_ogni_gruppo(m.gruppi, function (g) {
       y += 6;
       parti.push(svg("text", { x: 0, y: y + 12, "font-style": "italic" }, g.titolo));
       y += RIGA;
@@ -423,6 +441,10 @@
         parti.push(svg("text", { x: 4, y: y + 13, "font-style": "italic" }, fuori));
         y += RIGA;
       });
+    }, function (fuori) {
+      y += 6;
+      parti.push(svg("text", { x: 0, y: y + 12, "font-style": "italic" }, fuori));
+      y += RIGA;
     });
     // Ogni freccia nella sua corsia, a più di 2 mm dalla prossima sulla
     // carta: le linee non si toccano. Più frecce fanno il disegno più largo,
@@ -522,13 +544,14 @@
       const disegnata = disegno(m, i + 1);
       const tabella = document.createElement("table");
       tabella.appendChild(riga_di_tabella(["Nome", "Tipo", "Indirizzo", "Contenuto"]));
-      m.gruppi.forEach(function (g) {
+      const fuori = function (testo) {
+        tabella.appendChild(riga_di_tabella(["", "", "", testo]));
+      };
+      per_ogni_gruppo(m.gruppi, function (g) {
         per_ogni_disegnato(g, function (o) {
           tabella.appendChild(riga_di_tabella(o.voce.map(per_la_carta)));
-        }, function (fuori) {
-          tabella.appendChild(riga_di_tabella(["", "", "", fuori]));
-        });
-      });
+        }, fuori);
+      }, fuori);
       const cammini = document.createElement("ul");
       m.cammini.forEach(function (testo) { cammini.appendChild(elemento("li", "", per_la_carta(testo))); });
       blocco.append(schermo, passo, disegnata, tabella, cammini);

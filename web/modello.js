@@ -176,6 +176,7 @@
 
     // Le chiamate: main, poi chi è stato chiamato.
     const quante = new Map();
+    const gruppo_della_chiamata = new Map();
     cornici.forEach(function (c, livello) {
       const f = (lezione.funzioni || [])[c.funzione];
       if (!f) return;
@@ -185,6 +186,7 @@
       const gruppo = { chiave: "c" + livello, titolo: titolo, funzione: f.nome,
                        riga: sito ? sito.da : null, oggetti: [] };
       gruppi.push(gruppo);
+      gruppo_della_chiamata.set(livello, gruppo);
       const dove = sito ? sito.byte : -2;
       f.variabili.forEach(function (v, k) {
         const posto = c.posti[k] || { indirizzo: 0 };
@@ -605,7 +607,7 @@
         if (cornici[i].funzione !== d.funzione) continue;
         const posto = cornici[i].posti[d.posto];
         if (dove && (!posto || posto.indirizzo !== dove)) continue;
-        const g = gruppi.find(function (x) { return x.chiave === "c" + i; });
+        const g = gruppo_della_chiamata.get(i);
         if (g) return g.oggetti[d.posto];
       }
       return null;
