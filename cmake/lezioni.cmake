@@ -17,9 +17,9 @@ list(TRANSFORM PUNTATORI_CONSOLE_NEI_PACCHETTI PREPEND ${PROJECT_SOURCE_DIR}/)
 
 
 # Il titolo di una lezione, per la sua pagina e per l'indice: le prime
-# righe che scrive, dalla lezione compilata per questa macchina con la
-# console finta delle trascrizioni. Serve un compilatore di qui accanto a
-# quello della pagina.
+# righe che scrive, come le legge il lettore della vista o, se non sa,
+# dalla lezione compilata per questa macchina con la console finta delle
+# trascrizioni. Serve un compilatore di qui accanto a quello della pagina.
 if(EMSCRIPTEN)
   find_program(PUNTATORI_CXX_DI_QUI NAMES c++ g++ clang++ clang++-16 clang++-15 clang++-14
     DOC "Il compilatore C++ di questa macchina, per leggere i titoli delle lezioni")
@@ -101,17 +101,31 @@ function(lezione_del_corso programma sorgente bersaglio)
   endif()
 
   if(EMSCRIPTEN)
+    # Il lettore della vista sa già il titolo, se la lezione lo scrive con
+    # sole stringhe prima della prima pausa: niente da compilare qui. Il
+    # titolo si legge dopo che il lettore ha annotato la lezione (la sua
+    # parte del programma, più sotto): un file che due bersagli aspettano
+    # come uscita di un comando lo rifarebbero due volte insieme.
+    set(letto "")
+    set(dal_lettore "")
+    if(PUNTATORI_VISTA)
+      set(letto -DLETTO=${cartella}/titolo_letto.txt)
+      set(dal_lettore ${PROJECT_SOURCE_DIR}/lettore/strumenta_lezione.py)
+    endif()
     add_custom_command(OUTPUT ${cartella}/titolo.txt
       COMMAND ${CMAKE_COMMAND} -DCOMPILATORE=${PUNTATORI_CXX_DI_QUI} -DLEZIONE=${sorgente}
-        -DSORGENTI=${PROJECT_SOURCE_DIR} -DCARTELLA=${cartella} -DPROGRAMMA=${programma}
+        -DSORGENTI=${PROJECT_SOURCE_DIR} -DCARTELLA=${cartella} -DPROGRAMMA=${programma} ${letto}
         -P ${PROJECT_SOURCE_DIR}/cmake/titolo_lezione.cmake
       DEPENDS ${sorgente} ${PROJECT_SOURCE_DIR}/cmake/titolo_lezione.cmake
-        ${PROJECT_SOURCE_DIR}/tests/console_registro.cpp
+        ${PROJECT_SOURCE_DIR}/tests/console_registro.cpp ${dal_lettore}
       COMMENT "Leggo il titolo della lezione ${programma}"
       VERBATIM)
     # Il titolo si legge accanto al collegamento del programma, non dopo.
     string(MAKE_C_IDENTIFIER "titolo_${programma}" bersaglio_titolo)
     add_custom_target(${bersaglio_titolo} DEPENDS ${cartella}/titolo.txt)
+    if(PUNTATORI_VISTA)
+      add_dependencies(${bersaglio_titolo} ${bersaglio})
+    endif()
     pagina_della_lezione(${programma} ${bersaglio} ${sorgente} ${cartella})
     add_dependencies(${bersaglio_pagina} ${bersaglio_titolo})
   elseif(WIN32)

@@ -1,14 +1,18 @@
 # Il titolo di una lezione: le sue prime due righe scritte, gli spazi
-# ridotti a uno, unite da una lineetta (come la dispensa stampata). Si
-# legge facendo girare la lezione compilata per questa macchina con la
-# console finta delle trascrizioni, senza tasti. Se non si compila qui o
-# non scrive nulla, il titolo è il nome del programma.
+# ridotti a uno, unite da una lineetta (come la dispensa stampata). Se il
+# lettore della vista l'ha già letto (LETTO, un file che c'è solo se la
+# lezione lo scrive con sole stringhe prima della prima pausa), è quello;
+# se no si legge facendo girare la lezione compilata per questa macchina
+# con la console finta delle trascrizioni, senza tasti. Se non si compila
+# qui o non scrive nulla, il titolo è il nome del programma.
 # cmake -DCOMPILATORE=c++ -DLEZIONE=... -DSORGENTI=... -DCARTELLA=... -DPROGRAMMA=...
-#   -P titolo_lezione.cmake  -> CARTELLA/titolo.txt
+#   [-DLETTO=titolo_letto.txt] -P titolo_lezione.cmake  -> CARTELLA/titolo.txt
 file(MAKE_DIRECTORY ${CARTELLA})
 set(titolo "")
 get_filename_component(accanto ${LEZIONE} DIRECTORY)
-if(COMPILATORE)
+if(LETTO AND EXISTS ${LETTO})
+  file(READ ${LETTO} titolo)
+elseif(COMPILATORE)
   # Una lezione in C si compila in C (-x c), la console finta in C++.
   set(lezione ${LEZIONE})
   if(LEZIONE MATCHES "\\.c$")

@@ -377,14 +377,18 @@ puntatori_fila puntatori_fotografia()
             f[quanti_siti]++;
         }
     // Le chiamate che si leggono; se una non si legge, né lei né quelle
-    // sotto (la pagina dice che ne mancano). La pila cresce verso il basso:
-    // chi ha chiamato sta più in alto di chi è stato chiamato, e un legame
-    // che torna indietro (guastato da una scrittura della lezione) non gira
-    // in tondo per sempre.
+    // sotto (la pagina dice che ne mancano). Sulla pila viva ci stanno al
+    // più tante chiamate quante ne entrano: un legame che torna indietro
+    // (guastato da una scrittura della lezione) non gira in tondo per
+    // sempre.
     fila_propria<const puntatori_cornice *> sicure;
     bool guaste = false;
+    const std::size_t al_piu = (static_cast<std::uintptr_t>(emscripten_stack_get_base()) -
+                                static_cast<std::uintptr_t>(emscripten_stack_get_current())) /
+                                   sizeof(puntatori_cornice) +
+                               1;
     for (const puntatori_cornice *c = puntatori_in_cima; c != nullptr; c = c->sotto) {
-        if (!sulla_pila(c) || (!sicure.empty() && c <= sicure.back())) {
+        if (!sulla_pila(c) || sicure.size() >= al_piu) {
             guaste = true;
             break;
         }

@@ -1292,6 +1292,7 @@ def main():
         # Non si compila: la copia è la lezione com'è, e il compilatore ne
         # dirà gli errori con le righe dell'insegnante.
         print(f"{lezione}: la lezione non si compila; la vista non la legge.", file=sys.stderr)
+        scrivi_titolo(dati, None)
         scrivi(s, lezione, copia, dati)
         return
     # Le intestazioni dell'insegnante, nell'ordine in cui arrivano: nel
@@ -1314,6 +1315,9 @@ def main():
     s.usa_file(None)
     if not any(f.nome == "main" for f in s.funzioni):
         sys.exit(f"{lezione}: la lezione non ha una funzione main.")
+    # Il titolo, se lo si sa leggere (cmake/titolo_lezione.cmake): se no il
+    # file non c'è, e il titolo si legge facendola girare.
+    scrivi_titolo(dati, titolo_scritto(dichiarazioni))
     if in_c(lezione):
         adatta(s, dichiarazioni, lezione)
         # La stessa lezione in C++ senza annotazioni: la pagina senza la
@@ -1323,6 +1327,142 @@ def main():
         with open(os.path.splitext(copia)[0] + "_adattata.cpp", "wb") as file:
             file.write(riga_line(lezione) + sola.copia())
     scrivi(s, lezione, copia, dati)
+
+
+# Il titolo senza far girare la lezione: quel che scrive prima della prima
+# pausa, se lo scrive con sole stringhe (come cmake/titolo_lezione.cmake lo
+# legge facendola girare: le prime due righe, unite da una lineetta).
+class titolo_ignoto(Exception):
+    pass
+
+
+ESCAPE = {"n": 10, "t": 9, "r": 13, "a": 7, "b": 8, "f": 12, "v": 11, "\\": 92, '"': 34,
+          "'": 39, "?": 63}
+
+
+def stringa_scritta(nodo):
+    """Il testo di una stringa letterale come la scrive il programma."""
+    nodo = senza_involucri(nodo)
+    if nodo.get("kind") != "StringLiteral" or not nodo.get("value", "").startswith('"'):
+        raise titolo_ignoto
+    valore, byte, i = nodo["value"][1:-1], bytearray(), 0
+    while i < len(valore):
+        c = valore[i]
+        if c != "\\":
+            byte += c.encode("utf-8")
+            i += 1
+            continue
+        dopo = valore[i + 1]
+        ottale = re.match(r"[0-7]{1,3}", valore[i + 1:])
+        esadecimale = re.match(r"x([0-9a-fA-F]+)", valore[i + 1:])
+        if ottale:
+            byte.append(int(ottale.group(0), 8) & 0xff)
+            i += 1 + len(ottale.group(0))
+        elif esadecimale:
+            byte.append(int(esadecimale.group(1), 16) & 0xff)
+            i += 1 + len(esadecimale.group(0))
+        elif dopo in ESCAPE:
+            byte.append(ESCAPE[dopo])
+            i += 2
+        else:
+            raise titolo_ignoto
+    return byte.decode("utf-8", "replace")
+
+
+def nome_chiamato(nodo):
+    chiamato = senza_involucri(nodo["inner"][0]) if nodo.get("inner") else {}
+    return chiamato.get("referencedDecl", {}).get("name") if \
+        chiamato.get("kind") == "DeclRefExpr" else None
+
+
+def scritto_su_cout(nodo):
+    """cout << "testo" << '\\n' << endl: il testo; altro, ignoto."""
+    nodo = senza_involucri(nodo)
+    if nodo.get("kind") == "DeclRefExpr" and nodo.get("referencedDecl", {}).get("name") == "cout":
+        return ""
+    if nodo.get("kind") != "CXXOperatorCallExpr" or nome_chiamato(nodo) != "operator<<" or \
+            len(nodo["inner"]) != 3:
+        raise titolo_ignoto
+    prima = scritto_su_cout(nodo["inner"][1])
+    valore = senza_involucri(nodo["inner"][2])
+    if valore.get("kind") == "CharacterLiteral":
+        return prima + chr(valore["value"])
+    if valore.get("kind") == "DeclRefExpr" and \
+            valore.get("referencedDecl", {}).get("name") == "endl":
+        return prima + "\n"
+    return prima + stringa_scritta(valore)
+
+
+def titolo_scritto(dichiarazioni):
+    """Il titolo, o None se per saperlo bisogna far girare la lezione."""
+    definite = {}
+    for d, _ in dichiarazioni:
+        if d.get("kind") == "FunctionDecl" and \
+                any(p.get("kind") == "CompoundStmt" for p in d.get("inner", [])):
+            definite.setdefault(d.get("name"), []).append(d)
+    testo = []
+
+    def corpo(funzione):
+        return [p for p in funzione.get("inner", []) if p.get("kind") == "CompoundStmt"][0]
+
+    def esegui(istruzione, profondita):
+        """Vero alla prima pausa."""
+        tipo = istruzione.get("kind")
+        if tipo == "CompoundStmt":
+            return any(esegui(i, profondita) for i in istruzione.get("inner", []))
+        if tipo == "NullStmt":
+            return False
+        if tipo == "DeclStmt":
+            for v in istruzione.get("inner", []):
+                if v.get("kind") != "VarDecl" or not tipo_semplice(tipo_di(v)) or \
+                        not all(puro(i) for i in v.get("inner", [])):
+                    raise titolo_ignoto
+            return False
+        if tipo == "ExprWithCleanups":
+            return esegui(istruzione["inner"][0], profondita)
+        if tipo == "CXXOperatorCallExpr":
+            testo.append(scritto_su_cout(istruzione))
+            return False
+        if tipo != "CallExpr":
+            raise titolo_ignoto
+        nome, argomenti = nome_chiamato(istruzione), istruzione["inner"][1:]
+        if nome in ("comando_console", "system") and len(argomenti) == 1:
+            comando = re.sub(r"\s", "", stringa_scritta(argomenti[0])).lower()
+            if comando in ("pause", "cls"):
+                return comando == "pause"
+        elif nome == "printf" and len(argomenti) == 1:
+            formato = stringa_scritta(argomenti[0])
+            if re.search(r"%[^%]", formato.replace("%%", "")):
+                raise titolo_ignoto
+            testo.append(formato.replace("%%", "%"))
+            return False
+        elif nome == "puts" and len(argomenti) == 1:
+            testo.append(stringa_scritta(argomenti[0]) + "\n")
+            return False
+        elif nome in definite and len(definite[nome]) == 1 and not argomenti and profondita < 8:
+            return esegui(corpo(definite[nome][0]), profondita + 1)
+        raise titolo_ignoto
+
+    main = definite.get("main", [])
+    try:
+        if len(main) != 1 or not esegui(corpo(main[0]), 0):
+            return None
+    except (titolo_ignoto, IndexError, KeyError, ValueError):
+        return None
+    righe = [re.sub(r"[ \t\r]+", " ", r).strip() for r in "".join(testo).split("\n")]
+    return " \u2014 ".join([r for r in righe if r][:2])
+
+
+def scrivi_titolo(dati, titolo):
+    """Accanto ai dati: il titolo, se lo si sa leggere; se no il file non
+    c'è, e il titolo si legge facendo girare la lezione."""
+    letto = os.path.join(os.path.dirname(os.path.abspath(dati)), "titolo_letto.txt")
+    if titolo is None:
+        if os.path.exists(letto):
+            os.remove(letto)
+    else:
+        with open(letto, "w", encoding="utf-8") as file:
+            file.write(titolo)
 
 
 def adatta(s, dichiarazioni, lezione):

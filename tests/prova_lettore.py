@@ -815,6 +815,34 @@ int main()
                  "oggetti": {"n": "4", "p (mostra)": NON_VISTO + " (l'indirizzo di n)"},
                  "cammini": ["*p: p (mostra) \u2192 n = 4"]}]}),
     # Un guasto in un'intestazione: la riga è quella che la pagina mostra.
+    # Il titolo della pagina senza far girare la lezione: quel che scrive
+    # prima della prima pausa con sole stringhe, anche da una sua funzione;
+    # con una variabile no (lo si legge facendola girare).
+    ("titolo_scritto", """#include <cstdio>
+void intestazione()
+{
+    comando_console("cls");
+    std::cout << "\\n\\t  Istituto \\"Corvandi\\"\\t4 INF " "serale" << '\\n';
+    printf("perché 100%% puntatori\\n");
+}
+int main()
+{
+    int *p = NULL;
+    intestazione();
+    puts("seconda riga");
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"intestazione": [], "main": ["p"]},
+      "titolo": "Istituto \"Corvandi\" 4 INF serale — perché 100% puntatori"}),
+    ("titolo_da_variabile", """int main()
+{
+    int classe = 4;
+    std::cout << "classe " << classe << "\\n";
+    comando_console("pause");
+    return 0;
+}
+""", {"funzioni": {"main": ["classe"]}, "titolo": None}),
     ("guasto_in_intestazione", """#include "primo.h"
 int main()
 {
@@ -920,12 +948,43 @@ def un_caso(argomenti, caso):
         return [f"{nome}: il lettore si è fermato:\n{letta.stderr}"]
     with open(dati, encoding="utf-8") as file:
         errori = controlla(nome, json.load(file), attesi)
+    errori += titolo_letto(argomenti, nome, lezione, cartella, attesi)
     compilata = subprocess.run([argomenti.compilatore, "-std=c++17", "-fsyntax-only",
                                 "-Wall", "-Wextra", "-I", src, "-I", lettore_dir(argomenti),
                                 "-iquote", cartella, copia],
                                capture_output=True, text=True, check=False)
     if compilata.returncode != 0:
         errori.append(f"{nome}: la copia annotata non si compila:\n{compilata.stderr}")
+    return errori
+
+
+def titolo_letto(argomenti, nome, lezione, cartella, attesi):
+    """Il titolo che il lettore sa senza farla girare è quello che si legge
+    facendola girare (cmake/titolo_lezione.cmake, col compilatore di qui)."""
+    letto = os.path.join(cartella, "titolo_letto.txt")
+    titolo = None
+    if os.path.exists(letto):
+        with open(letto, encoding="utf-8") as file:
+            titolo = file.read()
+    errori = []
+    if "titolo" in attesi and titolo != attesi["titolo"]:
+        errori.append(f"{nome}: titolo letto {titolo!r}, atteso {attesi['titolo']!r}")
+    if titolo is None:
+        return errori
+
+    def della_pagina(*opzioni):
+        girata = os.path.join(cartella, "girata" + str(len(opzioni)))
+        subprocess.run(["cmake", "-DCOMPILATORE=" + (shutil.which("c++") or "g++"),
+                        "-DLEZIONE=" + lezione, "-DSORGENTI=" + argomenti.sorgenti,
+                        "-DCARTELLA=" + girata, "-DPROGRAMMA=" + nome, *opzioni, "-P",
+                        os.path.join(argomenti.sorgenti, "cmake", "titolo_lezione.cmake")],
+                       check=True, capture_output=True)
+        with open(os.path.join(girata, "titolo.txt"), encoding="utf-8") as file:
+            return file.read()
+    dal_lettore, facendola_girare = della_pagina("-DLETTO=" + letto), della_pagina()
+    if dal_lettore != facendola_girare:
+        errori.append(f"{nome}: titolo letto {dal_lettore!r}, facendola girare "
+                      f"{facendola_girare!r}")
     return errori
 
 
