@@ -2,8 +2,9 @@
 """Quanto costa disegnare la memoria con tanti blocchi dello heap: una
 lista di N nodi, dal tasto alla schermata dopo disegnata (il momento
 "pausa" della pagina, dopo la vista), nella pagina di anteprima di questo
-progetto e, con --prima CARTELLA, accanto a quella di un'altra copia del
-progetto (per esempio un commit di prima), nella stessa esecuzione.
+progetto, nella stessa senza la vista (PUNTATORI_VISTA=OFF) e, con --prima
+CARTELLA, accanto a quella di un'altra copia del progetto (per esempio un
+commit di prima), nella stessa esecuzione.
 
 Uso: python3 strumenti/misura_frecce.py [--prima CARTELLA] [--blocchi 500 2000]
 """
@@ -50,10 +51,10 @@ MISURA = alla_pausa("""
       });""")
 
 
-def pagina(progetto, lezione, cartella):
+def pagina(progetto, lezione, cartella, *opzioni):
     comuni = ["-S", progetto, "-B", cartella, "-DBUILD_TESTING=OFF", "-DPUNTATORI_ANTEPRIMA=ON",
               f"-DPUNTATORI_LEZIONE={lezione}",
-              f"-DPUNTATORI_CARTELLA_LEZIONI={os.path.join(cartella, 'nessuna')}"]
+              f"-DPUNTATORI_CARTELLA_LEZIONI={os.path.join(cartella, 'nessuna')}", *opzioni]
     for comando in (["emcmake", "cmake", *comuni], ["cmake", "--build", cartella, "-j2"]):
         subprocess.run(comando, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return os.path.join(cartella, "puntatori.html")
@@ -94,6 +95,9 @@ def main():
             for nome, progetto in progetti.items():
                 pagine[(nome, n)] = pagina(progetto, lezione,
                                            os.path.join(cartella, f"{nome}-{n}"))
+            pagine[("senza vista", n)] = pagina(RADICE, lezione,
+                                                os.path.join(cartella, f"senza-{n}"),
+                                                "-DPUNTATORI_VISTA=OFF")
         with chromium() as browser:
             for (nome, n), html in pagine.items():
                 tempi = [una_volta(browser, html) for _ in range(argomenti.volte)]

@@ -316,6 +316,14 @@ CASI = {
                "non disegnati: troppi per la pagina')"),
         valuta("Array.from(document.querySelectorAll('#frecce path.freccia')).some(f => "
                "f.dataset.da === 'testa' && f.dataset.a === 'blocco 1000')"),
+        # Come la lezione arriva a un nodo: l'espressione se è corta, da
+        # dove parte e quanti puntatori segue se no.
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'blocco 999' && r.cells[3].textContent.endsWith("
+               "'la lezione lo raggiunge con *testa->prossimo)'))"),
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[0].textContent === 'blocco 1' && r.cells[3].textContent.endsWith("
+               "'la lezione lo raggiunge da testa, seguendo 1000 puntatori)'))"),
         premi("Invio"), FINE,
     ],
 }

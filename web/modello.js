@@ -85,10 +85,30 @@
   }
 
   // La memoria copiata: i byte da un indirizzo, se ci sono tutti.
+  // Le regioni in ordine d'indirizzo, cercate a metà: con migliaia di
+  // blocchi (una regione ciascuno) ogni lettura le guarderebbe tutte. Due
+  // regioni che si coprono (il buffer di un vector dentro il suo blocco)
+  // hanno gli stessi byte.
   function lettore(regioni) {
+    const ordinate = regioni.slice().sort(function (x, y) { return x.da - y.da; });
+    const fino = [];
+    let massimo = -Infinity;
+    ordinate.forEach(function (r) {
+      massimo = Math.max(massimo, r.da + r.byte.length);
+      fino.push(massimo);
+    });
     return function (indirizzo, quanti) {
-      for (const r of regioni) {
-        if (indirizzo >= r.da && indirizzo + quanti <= r.da + r.byte.length) {
+      let basso = 0, alto = ordinate.length - 1, i = -1;
+      while (basso <= alto) {
+        const mezzo = (basso + alto) >> 1;
+        if (ordinate[mezzo].da <= indirizzo) {
+          i = mezzo;
+          basso = mezzo + 1;
+        } else alto = mezzo - 1;
+      }
+      for (; i >= 0 && fino[i] >= indirizzo + quanti; i--) {
+        const r = ordinate[i];
+        if (indirizzo + quanti <= r.da + r.byte.length) {
           return new DataView(r.byte.buffer, r.byte.byteOffset + indirizzo - r.da, quanti);
         }
       }
@@ -391,19 +411,86 @@
     function dentro_il_blocco(o, valore) {
       return valore >= o.blocco.indirizzo && valore <= o.blocco.indirizzo + o.blocco.dimensione;
     }
+    // Dove porta un indirizzo si cerca per indirizzo, non oggetto per
+    // oggetto: con migliaia di blocchi ogni puntatore li guarderebbe tutti.
+    // Un indice di intervalli [da, a] (a compreso): le posizioni di quelli
+    // che contengono un valore, in ordine.
+    function indice_di(intervalli) {
+      intervalli.sort(function (x, y) { return x.da - y.da; });
+      const fino = [];
+      let massimo = -Infinity;
+      intervalli.forEach(function (x) {
+        massimo = Math.max(massimo, x.a);
+        fino.push(massimo);
+      });
+      return function (valore) {
+        let basso = 0, alto = intervalli.length - 1, i = -1;
+        while (basso <= alto) {
+          const mezzo = (basso + alto) >> 1;
+          if (intervalli[mezzo].da <= valore) {
+            i = mezzo;
+            basso = mezzo + 1;
+          } else alto = mezzo - 1;
+        }
+        const trovati = [];
+        for (; i >= 0 && fino[i] >= valore; i--) {
+          if (intervalli[i].a >= valore) trovati.push(intervalli[i].posizione);
+        }
+        return trovati.sort(function (x, y) { return x - y; });
+      };
+    }
+    // I blocchi vivi e i resi, per indirizzo (dentro_il_blocco).
+    function blocchi_dove(vivi) {
+      return indice_di(blocchi.map(function (o, posizione) {
+        return { da: o.blocco.indirizzo, a: o.blocco.indirizzo + o.blocco.dimensione,
+                 posizione: posizione, vivo: !o.blocco.liberato };
+      }).filter(function (x) { return x.vivo === vivi; }));
+    }
+    const vivi_dove = blocchi_dove(true);
+    const resi_dove = blocchi_dove(false);
+    function vivi_con(valore) {
+      return vivi_dove(valore).map(function (i) { return blocchi[i]; });
+    }
+    // I resi dal più recente.
+    function resi_con(valore) {
+      return resi_dove(valore).reverse().map(function (i) { return blocchi[i]; });
+    }
+
     function pendente(valore, cella) {
       if (!cella || cella.indirizzo === undefined) return null;
-      const mio = blocchi.slice().reverse().find(function (o) {
-        return o.blocco.liberato && o.blocco.liberato_da === cella.indirizzo &&
-          dentro_il_blocco(o, valore);
+      const mio = resi_con(valore).find(function (o) {
+        return o.blocco.liberato_da === cella.indirizzo;
       });
       if (!mio) return null;
-      const vivo = blocchi.find(function (o) {
-        return !o.blocco.liberato && dentro_il_blocco(o, valore);
-      });
+      const vivo = vivi_con(valore)[0];
       if (vivo && vivo.blocco.nato_in === cella.indirizzo) return null;
       return { reso: mio, nome: mio.nome + ", reso alla riga " + mio.blocco.liberato +
                (vivo ? "; adesso l'indirizzo è del " + vivo.nome : "") };
+    }
+
+    // Gli oggetti con una cella che contiene un valore (o il suo buffer, o
+    // che finisce lì), nell'ordine di oggetti. L'indice si rifà quando
+    // cambiano: un blocco che prende le sue celle, una stringa costante.
+    let oggetti_indicizzati = -1;
+    let celle_cambiate = 0;
+    let indicizzate = -1;
+    let oggetti_dove = null;
+    function oggetti_con(valore) {
+      if (oggetti_indicizzati !== oggetti.length || indicizzate !== celle_cambiate) {
+        oggetti_indicizzati = oggetti.length;
+        indicizzate = celle_cambiate;
+        const intervalli = [];
+        oggetti.forEach(function (o, posizione) {
+          if (o.stato || o.indirizzo === undefined || !o.cella) return;
+          intervalli.push({ da: o.indirizzo, a: o.indirizzo + (o.cella.tipo.dimensione || 0),
+                            posizione: posizione });
+          const b = o.cella.buffer;
+          if (b) intervalli.push({ da: b.dati, a: b.dati + b.byte - 1, posizione: posizione });
+        });
+        oggetti_dove = indice_di(intervalli);
+      }
+      return oggetti_dove(valore).filter(function (p, i, tutti) { return p !== tutti[i - 1]; })
+        .map(function (p) { return oggetti[p]; });
     }
 
     function bersaglio(valore, t, cella) {
@@ -415,7 +502,7 @@
         return f ? { funzione: f.nome, nome: "la funzione " + f.nome }
           : { non_valido: true };
       }
-      for (const o of oggetti) {
+      for (const o of oggetti_con(valore)) {
         const da = o.indirizzo;
         if (o.stato || da === undefined || !o.cella) continue;
         const a = da + (o.cella.tipo.dimensione || 0);
@@ -430,9 +517,7 @@
         }
       }
       // Prima i blocchi vivi, poi i resi, dal più recente.
-      const vivi_poi_resi = blocchi.filter(function (o) { return !o.blocco.liberato; })
-        .concat(blocchi.filter(function (o) { return o.blocco.liberato; }).reverse());
-      for (const o of vivi_poi_resi) {
+      for (const o of vivi_con(valore).concat(resi_con(valore))) {
         const b = o.blocco;
         if (!dentro_il_blocco(o, valore)) continue;
         if (b.liberato) {
@@ -480,6 +565,7 @@
       o.tipo_scritto = o.tipo.genere === "?" ? o.blocco.dimensione + " byte" : scritto(o.tipo);
       if (!o.blocco.liberato) o.cella = celle(o, o.nome, o.tipo, o.indirizzo, false);
     });
+    celle_cambiate++;
     // Di nuovo, con lo heap disegnato: anche i puntatori dentro i blocchi.
     let fatti = 0;
     while (fatti < oggetti.length) {
@@ -501,9 +587,8 @@
       const o = da_guardare.pop();
       ogni_cella(o.cella, function (c) {
         if (c.tipo.genere !== "p" || !c.valore || (c.bersaglio && c.bersaglio.reso)) return;
-        blocchi.forEach(function (b) {
-          const x = b.blocco;
-          if (!raggiunti.has(b) && !x.liberato && dentro_il_blocco(b, c.valore)) {
+        vivi_con(c.valore).forEach(function (b) {
+          if (!raggiunti.has(b)) {
             raggiunti.add(b);
             da_guardare.push(b);
           }
@@ -511,33 +596,47 @@
       });
     }
     // Come la lezione arriva a un blocco: *testa, *testa->prossimo, la
-    // prima espressione (dalle variabili, in ordine) che lo raggiunge.
+    // prima espressione (dalle variabili, in ordine) che lo raggiunge, e
+    // quanti puntatori segue. In una lista di migliaia di nodi l'ultima
+    // avrebbe migliaia di ->prossimo: oltre VIA_MASSIMA caratteri si dice
+    // da dove parte e quanti puntatori segue.
+    const VIA_MASSIMA = 80;
     function espressione(c) {
       const o = c.oggetto;
       const resto = c.nome.slice(o.nome.length);
-      if (!o.blocco) return o.nome_semplice + resto;
+      if (!o.blocco) return { testo: o.nome_semplice + resto, da: o.nome_semplice, passi: 1 };
       if (!o.via) return null;
-      if (!resto) return "*" + o.via;
-      return resto[0] === "." ? o.via + "->" + resto.slice(1) : o.via + resto;
+      const via = { da: o.via.da, passi: o.via.passi + 1, testo: null };
+      if (o.via.testo !== null) {
+        via.testo = !resto ? "*" + o.via.testo
+          : resto[0] === "." ? o.via.testo + "->" + resto.slice(1) : o.via.testo + resto;
+        if (via.testo.length > VIA_MASSIMA) via.testo = null;
+      }
+      return via;
     }
     const in_coda = oggetti.filter(function (o) { return !o.blocco && !o.stato; });
-    while (in_coda.length) {
-      ogni_cella(in_coda.shift().cella, function (c) {
+    for (let i = 0; i < in_coda.length; i++) {
+      ogni_cella(in_coda[i].cella, function (c) {
         const b = c.bersaglio;
         if (!b || !b.oggetto || !b.oggetto.blocco || b.oggetto.via || !b.cella ||
             b.cella.indirizzo !== b.oggetto.indirizzo) return;
         const via = espressione(c);
         if (!via) return;
-        b.oggetto.via = /^[\w.>-]*$/.test(via) ? via : "(" + via + ")";
+        if (via.testo !== null && !/^[\w.>-]*$/.test(via.testo)) via.testo = "(" + via.testo + ")";
+        b.oggetto.via = via;
         in_coda.push(b.oggetto);
       });
+    }
+    function raggiunto(via) {
+      return via.testo !== null ? "con *" + via.testo
+        : "da " + via.da + ", seguendo " + via.passi + " puntatori";
     }
 
     const come = ["new", "new[]", "malloc", "calloc", "realloc"];
     blocchi.forEach(function (o) {
       const b = o.blocco;
       o.dove = "preso con " + come[b.come] + " alla riga " + b.nato +
-        (o.via && !b.liberato ? "; la lezione lo raggiunge con *" + o.via : "");
+        (o.via && !b.liberato ? "; la lezione lo raggiunge " + raggiunto(o.via) : "");
       if (b.liberato) {
         o.stato = "reso con " + (b.come <= 1 ? "delete" : "free") + " alla riga " + b.liberato;
         o.reso = true;
