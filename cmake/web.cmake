@@ -19,6 +19,8 @@ endif()
 target_compile_options(console PRIVATE "$<$<CONFIG:>:${ottimizzazione}>" -fexceptions)
 
 # Emscripten di Debian cerca acorn tra i moduli di Node di Debian.
+# Node, che Emscripten vuole comunque: comprime il WebAssembly della pagina.
+find_program(PUNTATORI_NODE NAMES node nodejs REQUIRED)
 set(moduli_node "$ENV{NODE_PATH}")
 if(EXISTS /usr/share/nodejs)
   list(PREPEND moduli_node /usr/share/nodejs)
@@ -94,8 +96,11 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_escluse.txt)
 
   # La pagina: il modello con dentro CSS, JavaScript, il sorgente e il
-  # titolo della lezione.
+  # titolo della lezione. Il WebAssembly del programma compresso
+  # (cmake/comprimi_modulo.js): lo decomprime il Worker.
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${programma}.html
+    COMMAND ${PUNTATORI_NODE} ${PROJECT_SOURCE_DIR}/cmake/comprimi_modulo.js
+      $<TARGET_FILE:${programma}> ${cartella}/programma_compresso.js
     COMMAND ${CMAKE_COMMAND}
       -DMODELLO=${PROJECT_SOURCE_DIR}/web/puntatori.html.in
       -DXTERM_CSS_FILE=${xterm}/css/xterm.css
@@ -107,7 +112,7 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
       -DSORGENTE_LEZIONE_FILE=${sorgente}
       -DLOCALI_LEZIONE_FILE=${cartella}/main.json
       -DTITOLO_FILE=${cartella}/titolo.txt
-      -DPROGRAMMA_JS_FILE=$<TARGET_FILE:${programma}>
+      -DPROGRAMMA_JS_FILE=${cartella}/programma_compresso.js
       -DPAGINA=${CMAKE_BINARY_DIR}/${programma}.html
       -DCON_INDICE=${PUNTATORI_CON_INDICE}
       -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
@@ -116,6 +121,7 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
       ${PROJECT_SOURCE_DIR}/web/lezione.js ${PROJECT_SOURCE_DIR}/web/lavoratore.js
       ${sorgente} ${cartella}/main.json ${cartella}/titolo.txt
       ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake ${xterm}/lib/xterm.js
+      ${PROJECT_SOURCE_DIR}/cmake/comprimi_modulo.js
     COMMENT "Compongo la pagina ${programma}.html"
     VERBATIM)
   string(MAKE_C_IDENTIFIER "pagina_${programma}" bersaglio_pagina)

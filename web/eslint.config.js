@@ -18,6 +18,8 @@ module.exports = [
         // Da xterm.js e dal programma compilato con Emscripten, nella stessa pagina.
         Terminal: "readonly",
         crea_lezione: "readonly",
+        // Il suo WebAssembly compresso (cmake/comprimi_modulo.js).
+        puntatori_wasm_compresso: "readonly",
       },
     },
   },

@@ -501,6 +501,45 @@
     },
   };
 
+  // Il programma della lezione (MODULARIZE di Emscripten: crea_lezione è
+  // definito dopo questo file), coi byte del WebAssembly se li si ha già.
+  function crea(wasm) {
+    const creato = crea_lezione({
+      noInitialRun: Boolean(rifai),
+      // Col modulo già compilato i byte non servono: niente da decodificare.
+      wasmBinary: modulo_dato ? new Uint8Array(0) : wasm,
+      onRuntimeInitialized: function () {
+        if (rifai) postMessage({ tipo: "pronto" });
+      },
+      onAbort: function (perche) { perche_abort = String(perche); },
+      quit: function (stato, errore) {
+        fermata(errore);
+        throw errore;
+      },
+      preRun: [function (p) {
+        programma = p;
+        partito = true;
+        p.FS.init(dallo_standard_input, scrivi, scrivi);
+      }],
+      puntatori: puntatori,
+    });
+    // Con Emscripten di Debian la fabbrica torna il programma, con la sua
+    // promessa "ready"; con uno più nuovo, la promessa.
+    const pronto = creato && typeof creato.then === "function" ? creato : creato && creato.ready;
+    if (pronto) pronto.catch(fermata);
+  }
+
+  // I byte compressi (gzip, in base64) del WebAssembly, decompressi con
+  // quel che i tre motori hanno: Chromium 80, Firefox 113, Safari 16.4.
+  // Asincrona anche dove DecompressionStream manca: l'errore è un rifiuto.
+  async function decomprimi(base64) {
+    const compresso = Uint8Array.from(atob(base64), function (c) { return c.charCodeAt(0); });
+    // Da una Response, non da un Blob: nel Worker di WebKit, da file://, il
+    // flusso di un Blob non si legge.
+    const flusso = new Response(compresso).body.pipeThrough(new DecompressionStream("gzip"));
+    return new Response(flusso).arrayBuffer().then(function (b) { return new Uint8Array(b); });
+  }
+
   self.onmessage = function (evento) {
     const m = evento.data;
     if (m.tipo === "avvia") {
@@ -510,30 +549,15 @@
         rifai.letti = 0;
         modulo_dato = rifai.modulo || null;
       }
-      // crea_lezione (MODULARIZE di Emscripten) è definito dopo questo file.
-      const creato = crea_lezione({
-        noInitialRun: Boolean(rifai),
-        // Col modulo già compilato i byte non servono: niente da decodificare.
-        wasmBinary: modulo_dato ? new Uint8Array(0) : undefined,
-        onRuntimeInitialized: function () {
-          if (rifai) postMessage({ tipo: "pronto" });
-        },
-        onAbort: function (perche) { perche_abort = String(perche); },
-        quit: function (stato, errore) {
-          fermata(errore);
-          throw errore;
-        },
-        preRun: [function (p) {
-          programma = p;
-          partito = true;
-          p.FS.init(dallo_standard_input, scrivi, scrivi);
-        }],
-        puntatori: puntatori,
-      });
-      // Con Emscripten di Debian la fabbrica torna il programma, con la sua
-      // promessa "ready"; con uno più nuovo, la promessa.
-      const pronto = creato && typeof creato.then === "function" ? creato : creato && creato.ready;
-      if (pronto) pronto.catch(fermata);
+      // Col modulo già compilato i byte non servono; se no, nella pagina
+      // sono compressi (cmake/comprimi_modulo.js).
+      if (modulo_dato || typeof puntatori_wasm_compresso !== "string") crea(undefined);
+      else {
+        decomprimi(puntatori_wasm_compresso).then(crea, function () {
+          // Un browser senza DecompressionStream (Safari prima della 16.4).
+          postMessage({ tipo: "lotto", messaggi: [{ tipo: "non_parte" }], orologio: [] });
+        });
+      }
     } else if (m.tipo === "vai" && rifai && programma) {
       rifai.primo = m.primo;
       rifai.ultimo = m.ultimo;
