@@ -100,6 +100,7 @@ def chiamate_profonde(quante, risultato):
     tolte = quante + 2 - 200
     righe = "Array.from(document.querySelectorAll('#memoria-in-parole tr'))"
     return [
+        vede("quante chiamate?"), *[scrivi(cifra) for cifra in str(quante)], scrivi("Invio"),
         vede(f"in fondo dopo {quante + 1} chiamate", PROMPT, non=[FERMATO]),
         valuta("document.querySelectorAll('#scatole .gruppo.chiamata').length === 200"),
         valuta(f"{righe}.some(r => r.cells[3].textContent === 'e altre {tolte} chiamate (da "
@@ -330,9 +331,11 @@ CASI = {
 # Negli altri motori: i guasti, la lettura, il calcolo.
 IN_ALTRI_MOTORI = ["nullo", "nullo_in_funzione", "saldo", "doppio_delete", "leggi",
                    "fino_alla_fine", "calcolo_lungo", "ciclo_infinito", "diecimila_chiamate"]
-# Solo negli altri motori: diecimila chiamate, come al terminale.
+# Solo negli altri motori: diecimila chiamate, come al terminale, con la
+# stessa lezione.
 CASI["diecimila_chiamate"] = chiamate_profonde(10000, 659064)
 SOLO_ALTRI_MOTORI = {"diecimila_chiamate"}
+STESSA_LEZIONE = {"diecimila_chiamate": "chiamate_profonde"}
 
 
 class prova_programma:
@@ -524,7 +527,10 @@ def main():
     a = argomenti.parse_args()
 
     if a.prova == "compila":
-        compila_lezioni(a.sorgenti, a.cartella, list(CASI))
+        compila_lezioni(a.sorgenti, a.cartella, [n for n in CASI if n not in STESSA_LEZIONE])
+        for nome, lezione in STESSA_LEZIONE.items():
+            shutil.copy(os.path.join(a.cartella, lezione + ".html"),
+                        os.path.join(a.cartella, nome + ".html"))
         print("1 passed, 0 failed")
         return 0
 

@@ -1,6 +1,7 @@
-// Una ricorsione di 4000 chiamate una dentro l'altra, con una pausa nella
-// più profonda: la lezione arriva in fondo e torna su, come al terminale,
-// e la vista disegna le prime e le ultime chiamate.
+// Una ricorsione di tante chiamate una dentro l'altra quante se ne
+// scrivono, con una pausa nella più profonda: la lezione arriva in fondo e
+// torna su, come al terminale, e la vista disegna le prime e le ultime
+// chiamate.
 #include <iostream>
 
 #include "console.h"
@@ -21,7 +22,10 @@ int conta(int n)
 
 int main()
 {
-    int risultato = conta(4000);
+    int quante = 0;
+    std::cout << "quante chiamate? ";
+    std::cin >> quante;
+    int risultato = conta(quante);
     std::cout << "risultato " << risultato << "\n";
     comando_console("pause");
     return 0;
