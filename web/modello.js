@@ -84,35 +84,46 @@
     return tipo;
   }
 
-  // La memoria copiata: i byte da un indirizzo, se ci sono tutti.
-  // Le regioni in ordine d'indirizzo, cercate a metà: con migliaia di
-  // blocchi (una regione ciascuno) ogni lettura le guarderebbe tutte. Due
-  // regioni che si coprono (il buffer di un vector dentro il suo blocco)
-  // hanno gli stessi byte.
-  function lettore(regioni) {
-    const ordinate = regioni.slice().sort(function (x, y) { return x.da - y.da; });
+  // Con migliaia di blocchi si cerca per indirizzo, a metà, non uno per
+  // uno: un indice di intervalli [da, a] (a compreso), che dà le posizioni
+  // di quelli che contengono un valore, in ordine.
+  function indice_di(intervalli) {
+    intervalli.sort(function (x, y) { return x.da - y.da; });
     const fino = [];
     let massimo = -Infinity;
-    ordinate.forEach(function (r) {
-      massimo = Math.max(massimo, r.da + r.byte.length);
+    intervalli.forEach(function (x) {
+      massimo = Math.max(massimo, x.a);
       fino.push(massimo);
     });
-    return function (indirizzo, quanti) {
-      let basso = 0, alto = ordinate.length - 1, i = -1;
+    return function (valore) {
+      let basso = 0, alto = intervalli.length - 1, i = -1;
       while (basso <= alto) {
         const mezzo = (basso + alto) >> 1;
-        if (ordinate[mezzo].da <= indirizzo) {
+        if (intervalli[mezzo].da <= valore) {
           i = mezzo;
           basso = mezzo + 1;
         } else alto = mezzo - 1;
       }
-      for (; i >= 0 && fino[i] >= indirizzo + quanti; i--) {
-        const r = ordinate[i];
-        if (indirizzo + quanti <= r.da + r.byte.length) {
-          return new DataView(r.byte.buffer, r.byte.byteOffset + indirizzo - r.da, quanti);
-        }
+      const trovati = [];
+      for (; i >= 0 && fino[i] >= valore; i--) {
+        if (intervalli[i].a >= valore) trovati.push(intervalli[i].posizione);
       }
-      return null;
+      return trovati.sort(function (x, y) { return x - y; });
+    };
+  }
+
+  // La memoria copiata: i byte da un indirizzo, se ci sono tutti (una
+  // regione per blocco). Due regioni che si coprono (il buffer di un
+  // vector dentro il suo blocco) hanno gli stessi byte.
+  function lettore(regioni) {
+    const dove = indice_di(regioni.map(function (r, posizione) {
+      return { da: r.da, a: r.da + r.byte.length - 1, posizione: posizione };
+    }));
+    return function (indirizzo, quanti) {
+      const r = dove(indirizzo).map(function (i) { return regioni[i]; }).find(function (x) {
+        return indirizzo + quanti <= x.da + x.byte.length;
+      });
+      return r ? new DataView(r.byte.buffer, r.byte.byteOffset + indirizzo - r.da, quanti) : null;
     };
   }
 
@@ -410,34 +421,6 @@
     // pendente sul vecchio, senza freccia verso il nuovo.
     function dentro_il_blocco(o, valore) {
       return valore >= o.blocco.indirizzo && valore <= o.blocco.indirizzo + o.blocco.dimensione;
-    }
-    // Dove porta un indirizzo si cerca per indirizzo, non oggetto per
-    // oggetto: con migliaia di blocchi ogni puntatore li guarderebbe tutti.
-    // Un indice di intervalli [da, a] (a compreso): le posizioni di quelli
-    // che contengono un valore, in ordine.
-    function indice_di(intervalli) {
-      intervalli.sort(function (x, y) { return x.da - y.da; });
-      const fino = [];
-      let massimo = -Infinity;
-      intervalli.forEach(function (x) {
-        massimo = Math.max(massimo, x.a);
-        fino.push(massimo);
-      });
-      return function (valore) {
-        let basso = 0, alto = intervalli.length - 1, i = -1;
-        while (basso <= alto) {
-          const mezzo = (basso + alto) >> 1;
-          if (intervalli[mezzo].da <= valore) {
-            i = mezzo;
-            basso = mezzo + 1;
-          } else alto = mezzo - 1;
-        }
-        const trovati = [];
-        for (; i >= 0 && fino[i] >= valore; i--) {
-          if (intervalli[i].a >= valore) trovati.push(intervalli[i].posizione);
-        }
-        return trovati.sort(function (x, y) { return x - y; });
-      };
     }
     // I blocchi vivi e i resi, per indirizzo (dentro_il_blocco).
     function blocchi_dove(vivi) {
