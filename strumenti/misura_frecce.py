@@ -51,8 +51,12 @@ MISURA = alla_pausa("""
       });""")
 
 
+ANTEPRIMA = "-DPUNTATORI_ANTEPRIMA=ON"
+
+
 def pagina(progetto, lezione, cartella, *opzioni):
-    comuni = ["-S", progetto, "-B", cartella, "-DBUILD_TESTING=OFF", "-DPUNTATORI_ANTEPRIMA=ON",
+    """La pagina di una lezione sola, compilata con quelle opzioni."""
+    comuni = ["-S", progetto, "-B", cartella, "-DBUILD_TESTING=OFF",
               f"-DPUNTATORI_LEZIONE={lezione}",
               f"-DPUNTATORI_CARTELLA_LEZIONI={os.path.join(cartella, 'nessuna')}", *opzioni]
     for comando in (["emcmake", "cmake", *comuni], ["cmake", "--build", cartella, "-j2"]):
@@ -94,10 +98,10 @@ def main():
                 file.write(LEZIONE.replace("BLOCCHI", str(n)))
             for nome, progetto in progetti.items():
                 pagine[(nome, n)] = pagina(progetto, lezione,
-                                           os.path.join(cartella, f"{nome}-{n}"))
+                                           os.path.join(cartella, f"{nome}-{n}"), ANTEPRIMA)
             pagine[("senza vista", n)] = pagina(RADICE, lezione,
                                                 os.path.join(cartella, f"senza-{n}"),
-                                                "-DPUNTATORI_VISTA=OFF")
+                                                ANTEPRIMA, "-DPUNTATORI_VISTA=OFF")
         with chromium() as browser:
             for (nome, n), html in pagine.items():
                 tempi = [una_volta(browser, html) for _ in range(argomenti.volte)]

@@ -11,7 +11,6 @@ Uso: python3 strumenti/misura_ricorsione.py [--prima CARTELLA]
 """
 import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -19,6 +18,7 @@ import time
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RADICE, "tests"))
 from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
+from misura_frecce import pagina  # noqa: E402  pylint: disable=wrong-import-position
 from misura_web import alla_pausa  # noqa: E402  pylint: disable=wrong-import-position
 
 LEZIONE = """#include <iostream>
@@ -46,15 +46,6 @@ MISURA = alla_pausa("""
       requestAnimationFrame(function () {
         if (window.__pausa === undefined) window.__pausa = performance.now();
       });""")
-
-
-def pagina(progetto, lezione, cartella, *opzioni):
-    comuni = ["-S", progetto, "-B", cartella, "-DBUILD_TESTING=OFF",
-              f"-DPUNTATORI_LEZIONE={lezione}",
-              f"-DPUNTATORI_CARTELLA_LEZIONI={os.path.join(cartella, 'nessuna')}", *opzioni]
-    for comando in (["emcmake", "cmake", *comuni], ["cmake", "--build", cartella, "-j2"]):
-        subprocess.run(comando, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return os.path.join(cartella, "puntatori.html")
 
 
 def una_volta(browser, html):
