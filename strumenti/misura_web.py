@@ -126,7 +126,8 @@ def pagina_solo_xterm(destinazione):
                    f"</head><body><div id='t'></div><script>{js}</script><script>"
                    "const t = new Terminal({cols: 80, rows: 25});"
                    "t.open(document.getElementById('t')); t.focus();"
-                   f"t.write('{schermata}', function () {{ window.__pronta = true; }});"
+                   f"t.write('{schermata}', function () {{ window.__pronta = true;"
+                   " window.__prima_pausa = performance.now(); });"
                    "t.onKey(function () { const da = window.__tasto;"
                    f" t.write('{schermata}', function () {{"
                    " window.__latenze.push(performance.now() - da); }); });"
@@ -209,6 +210,9 @@ def main():
             dimensione = os.path.getsize(pagina)
             print(f"dimensione, {nome}: {dimensione} byte; "
                   f"rapporto col pavimento {dimensione / os.path.getsize(pavimento):.2f}x")
+        solo_xterm = os.path.join(cartella, "solo-xterm.html")
+        pagina_solo_xterm(solo_xterm)
+        pagine["solo xterm.js"] = solo_xterm
         tempi = {nome: [] for nome in pagine}
         with chromium() as browser:
             # Una prima apertura per parte, che non si conta: scalda il browser.
@@ -217,8 +221,6 @@ def main():
             for _ in range(a.volte):
                 for nome, pagina in pagine.items():
                     tempi[nome].append(tempo_primo_messaggio(browser, pagina))
-            solo_xterm = os.path.join(cartella, "solo-xterm.html")
-            pagina_solo_xterm(solo_xterm)
             latenze = {"puntatori.html": [], "solo xterm.js": []}
             for _ in range(3):
                 latenze["puntatori.html"] += latenze_tasto(browser, vera)
@@ -232,8 +234,9 @@ def main():
     for nome, misure in tempi.items():
         print(f"primo messaggio, {nome}: mediana {statistics.median(misure):.0f} ms "
               f"(minimo {min(misure):.0f}, massimo {max(misure):.0f})")
-    rapporti = [v / p for v, p in zip(tempi["puntatori.html"], tempi["pavimento"])]
-    print(f"rapporto mediano: {statistics.median(rapporti):.2f}x")
+    for base in ("pavimento", "solo xterm.js"):
+        rapporti = [v / p for v, p in zip(tempi["puntatori.html"], tempi[base])]
+        print(f"rapporto mediano con {base}: {statistics.median(rapporti):.2f}x")
     for nome, misure in latenze.items():
         print(f"dal tasto alla schermata, {nome}: mediana {statistics.median(misure):.1f} ms "
               f"(su {len(misure)} tasti)")

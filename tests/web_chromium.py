@@ -455,6 +455,34 @@ RICOMINCIA = """(() => {
           in_vista: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth};
 })()"""
 
+# Ogni misura del carattere che il terminale ha avuto fino alla prima
+# pausa, lette dagli stili che xterm.js riscrive a ogni cambio (e a ogni
+# cambio ridisegna tutto): messa prima degli script della pagina.
+CARATTERI_PROVATI = r"""
+window.__caratteri = [];
+function leggi(mutazioni) {
+  for (const m of mutazioni) {
+    if (m.target.nodeName !== 'STYLE' || !m.target.closest('#terminale')) continue;
+    for (const nodo of m.addedNodes) {
+      for (const x of (nodo.data || '').matchAll(/font-size: *([0-9.]+)px/g)) {
+        const v = Number(x[1]);
+        if (window.__caratteri[window.__caratteri.length - 1] !== v) window.__caratteri.push(v);
+      }
+    }
+  }
+}
+const osserva = new MutationObserver(leggi);
+osserva.observe(document, {subtree: true, childList: true});
+Object.defineProperty(window, 'lezione', {
+  configurable: true,
+  get: function () { return this.__lezione; },
+  set: function (lezione) {
+    this.__lezione = lezione;
+    lezione.ascolta('pausa', function () { leggi(osserva.takeRecords()); osserva.disconnect(); });
+  },
+});
+"""
+
 # nome, larghezza, altezza (px CSS), pixel per px, mobile, tutto in vista
 DISPOSITIVI = [
     ("telefono in piedi", 360, 640, 3, True, False),
@@ -563,7 +591,14 @@ class prova_dispositivi(prova_pagina):
         for nome, larghezza, altezza, fattore, mobile, in_vista in DISPOSITIVI:
             self.b.nuova_scheda()
             self.metriche(larghezza, altezza, fattore, mobile)
+            self.b.invia("Page.addScriptToEvaluateOnNewDocument", {"source": CARATTERI_PROVATI})
             self.apri()
+            # Il carattere si trova con una misura e si mette una volta (al
+            # più una correzione per i pixel): ogni prova ridisegna il terminale.
+            provati = self.b.valuta("window.__caratteri")
+            if not provati or len(provati) > 2:
+                self.errore(f"{nome}: il terminale ha avuto {len(provati or [])} caratteri "
+                            f"prima della prima pausa: {provati}")
             # La schermata con la riga più lunga.
             larga = max(range(self.ultima), key=lambda i: max(len(r) for r in self.attese[i])) + 1
             for numero in range(1, larga):

@@ -533,7 +533,11 @@
   // quel che i tre motori hanno: Chromium 80, Firefox 113, Safari 16.4.
   // Asincrona anche dove DecompressionStream manca: l'errore è un rifiuto.
   async function decomprimi(base64) {
-    const compresso = Uint8Array.from(atob(base64), function (c) { return c.charCodeAt(0); });
+    // Un ciclo, non Uint8Array.from con una funzione: una chiamata per byte
+    // costava qualche millisecondo prima della prima schermata.
+    const testo = atob(base64);
+    const compresso = new Uint8Array(testo.length);
+    for (let i = 0; i < testo.length; i++) compresso[i] = testo.charCodeAt(i);
     // Da una Response, non da un Blob: nel Worker di WebKit, da file://, il
     // flusso di un Blob non si legge.
     const flusso = new Response(compresso).body.pipeThrough(new DecompressionStream("gzip"));

@@ -114,6 +114,104 @@ window.lezione = (function () {
   const legge = document.getElementById("legge");
   const fine_input = document.getElementById("fine-input");
   const ferma_lettura = document.getElementById("ferma-lettura");
+
+  // Lo schermo del terminale con un carattere, con il conto di xterm.js
+  // (la W misurata su una tela, le celle in pixel interi del dispositivo):
+  // così le prove non ridisegnano il terminale, e da qualunque misura si
+  // parta si arriva alla stessa (un pannello nascosto e rimostrato ridà lo
+  // stesso terminale).
+  const tela = typeof OffscreenCanvas === "function"
+    ? new OffscreenCanvas(1, 1).getContext("2d") : null;
+  let campione = null;
+  function schermo_con(carattere) {
+    let larga;
+    let alta;
+    const famiglia = terminale.options.fontFamily;
+    let metrica = null;
+    if (tela) {
+      tela.font = carattere + "px " + famiglia;
+      metrica = tela.measureText("W");
+    }
+    if (metrica && "fontBoundingBoxAscent" in metrica) {
+      larga = metrica.width;
+      alta = metrica.fontBoundingBoxAscent + metrica.fontBoundingBoxDescent;
+    } else {
+      // Senza le metriche della tela xterm.js misura una riga di W.
+      if (!campione) {
+        campione = document.createElement("span");
+        campione.setAttribute("aria-hidden", "true");
+        campione.style.cssText = "position:absolute;visibility:hidden;white-space:pre;" +
+          "font-kerning:none";
+        campione.textContent = "W".repeat(32);
+        riquadro.appendChild(campione);
+      }
+      campione.style.fontFamily = famiglia;
+      campione.style.fontSize = carattere + "px";
+      larga = campione.offsetWidth / 32;
+      alta = campione.offsetHeight;
+    }
+    const dpr = window.devicePixelRatio || 1;
+    return {
+      larghezza: Math.round(larga * dpr * COLONNE / dpr),
+      altezza: Math.round(Math.ceil(alta * dpr) * RIGHE / dpr),
+    };
+  }
+  function carattere_che_ci_sta(spazio_l, spazio_a) {
+    function ci_sta(carattere) {
+      const s = schermo_con(carattere);
+      return s.larghezza <= spazio_l && s.altezza <= spazio_a;
+    }
+    // Quasi in proporzione: dalla stima, a quarti di punto.
+    const s = schermo_con(CARATTERE_MASSIMO);
+    let carattere = Math.floor(CARATTERE_MASSIMO *
+      Math.min(spazio_l / s.larghezza, spazio_a / s.altezza) * 4) / 4;
+    carattere = Math.max(CARATTERE_MINIMO, Math.min(CARATTERE_MASSIMO, carattere));
+    while (carattere > CARATTERE_MINIMO && !ci_sta(carattere)) carattere -= 0.25;
+    while (carattere < CARATTERE_MASSIMO && ci_sta(carattere + 0.25)) carattere += 0.25;
+    return carattere;
+  }
+
+  // Lo spazio per il terminale: la finestra, meno i bordi e, sul
+  // proiettore, il codice accanto.
+  function spazio_libero() {
+    const stile = getComputedStyle(riquadro);
+    const bordi_l = parseFloat(stile.paddingLeft) + parseFloat(stile.paddingRight);
+    const bordi_a = parseFloat(stile.paddingTop) + parseFloat(stile.paddingBottom);
+    const pagina = document.documentElement;
+    const contenitore = getComputedStyle(riquadro.closest("main"));
+    const sopra = riquadro.getBoundingClientRect().top + window.scrollY;
+    // Sul proiettore il codice sta accanto: il terminale ha il resto.
+    const pannelli = document.getElementById("pannelli");
+    const aula = document.getElementById("aula");
+    const codice = document.getElementById("codice");
+    const memoria = document.getElementById("memoria");
+    const tutti_e_due = Boolean(codice && memoria && !codice.hidden && !memoria.hidden);
+    // Un pannello nascosto: la memoria torna accanto, prima di misurare.
+    if (aula && !tutti_e_due) aula.classList.remove("memoria-sotto");
+    const accanto = pannelli && !pannelli.hidden && aula &&
+      getComputedStyle(aula).flexDirection === "row";
+    const sotto = accanto && aula.classList.contains("memoria-sotto");
+    const a_lato = accanto ? (sotto ? document.getElementById("codice").offsetWidth
+      : pannelli.offsetWidth) + parseFloat(getComputedStyle(aula).columnGap) : 0;
+    const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
+      parseFloat(contenitore.paddingRight) - bordi_l - a_lato;
+    const spazio_a = window.innerHeight - sopra - parseFloat(contenitore.paddingBottom) - bordi_a;
+    return { spazio_l, spazio_a, accanto, tutti_e_due };
+  }
+
+  // Il carattere giusto prima di aprire il terminale: si disegna una volta.
+  // Vuoto, il riquadro non ha la misura del terminale, e la pagina stretta,
+  // che gli si adatta, sarebbe un'altra: la prende, da quella col carattere
+  // di partenza e poi da quella col carattere trovato.
+  for (let volta = 0; volta < 2; volta++) {
+    const s = schermo_con(terminale.options.fontSize);
+    riquadro.style.minWidth = s.larghezza + "px";
+    riquadro.style.minHeight = s.altezza + "px";
+    const { spazio_l, spazio_a } = spazio_libero();
+    terminale.options.fontSize = carattere_che_ci_sta(spazio_l, spazio_a);
+  }
+  riquadro.style.minWidth = "";
+  riquadro.style.minHeight = "";
   terminale.open(riquadro);
   terminale.focus();
 
@@ -143,28 +241,9 @@ window.lezione = (function () {
     const schermo = riquadro.querySelector(".xterm-screen");
     if (!schermo) return;
     const di_prima = terminale.options.fontSize;
-    const stile = getComputedStyle(riquadro);
-    const bordi_l = parseFloat(stile.paddingLeft) + parseFloat(stile.paddingRight);
-    const bordi_a = parseFloat(stile.paddingTop) + parseFloat(stile.paddingBottom);
+    const { spazio_l, spazio_a, accanto, tutti_e_due } = spazio_libero();
     const pagina = document.documentElement;
-    const contenitore = getComputedStyle(riquadro.closest("main"));
-    const sopra = riquadro.getBoundingClientRect().top + window.scrollY;
-    // Sul proiettore il codice sta accanto: il terminale ha il resto.
-    const pannelli = document.getElementById("pannelli");
     const aula = document.getElementById("aula");
-    const codice = document.getElementById("codice");
-    const memoria = document.getElementById("memoria");
-    const tutti_e_due = Boolean(codice && memoria && !codice.hidden && !memoria.hidden);
-    // Un pannello nascosto: la memoria torna accanto, prima di misurare.
-    if (aula && !tutti_e_due) aula.classList.remove("memoria-sotto");
-    const accanto = pannelli && !pannelli.hidden && aula &&
-      getComputedStyle(aula).flexDirection === "row";
-    const sotto = accanto && aula.classList.contains("memoria-sotto");
-    const a_lato = accanto ? (sotto ? document.getElementById("codice").offsetWidth
-      : pannelli.offsetWidth) + parseFloat(getComputedStyle(aula).columnGap) : 0;
-    const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
-      parseFloat(contenitore.paddingRight) - bordi_l - a_lato;
-    const spazio_a = window.innerHeight - sopra - parseFloat(contenitore.paddingBottom) - bordi_a;
     // Lo stesso spazio di prima, e il carattere che ci stava: non si
     // riprova (ogni prova ridisegna il terminale; all'avvio adatta arriva
     // più volte, dalla finestra, dai caratteri, dai pannelli).
@@ -172,36 +251,14 @@ window.lezione = (function () {
     const spazio = spazio_l + "x" + spazio_a + "/" + di_adesso.width + "x" + di_adesso.height;
     const gia_fatto = ultimo_adattamento.spazio === spazio &&
       ultimo_adattamento.carattere === terminale.options.fontSize;
-    for (let volta = 0; volta < 3 && !gia_fatto; volta++) {
+    if (!gia_fatto) {
+      // Il più grande che ci sta secondo il conto; poi una misura vera, e
+      // al più un quarto di punto in meno se il browser arrotonda altrimenti.
+      const carattere = carattere_che_ci_sta(spazio_l, spazio_a);
+      if (carattere !== terminale.options.fontSize) terminale.options.fontSize = carattere;
       const misura = schermo.getBoundingClientRect();
-      if (misura.width === 0 || misura.height === 0) return;
-      const scala = Math.min(spazio_l / misura.width, spazio_a / misura.height);
-      const attuale = terminale.options.fontSize;
-      let nuovo = Math.floor(attuale * scala * 4) / 4;
-      nuovo = Math.max(CARATTERE_MINIMO, Math.min(CARATTERE_MASSIMO, nuovo));
-      if (nuovo === attuale) break;
-      terminale.options.fontSize = nuovo;
-    }
-    // Le celle si arrotondano ai pixel: se non ci sta ancora, un poco meno;
-    // se ci sta un poco di più, di più. Così la misura è la più grande che
-    // ci sta, da qualunque misura si parta (un pannello nascosto e rimostrato
-    // ridà lo stesso terminale).
-    function ci_sta() {
-      const misura = schermo.getBoundingClientRect();
-      return misura.width <= spazio_l && misura.height <= spazio_a;
-    }
-    for (let volta = 0; volta < 12 && !gia_fatto; volta++) {
-      const attuale = terminale.options.fontSize;
-      if (ci_sta() || attuale <= CARATTERE_MINIMO) break;
-      terminale.options.fontSize = Math.max(CARATTERE_MINIMO, attuale - 0.25);
-    }
-    for (let volta = 0; volta < 12 && !gia_fatto && ci_sta(); volta++) {
-      const attuale = terminale.options.fontSize;
-      if (attuale >= CARATTERE_MASSIMO) break;
-      terminale.options.fontSize = attuale + 0.25;
-      if (!ci_sta()) {
-        terminale.options.fontSize = attuale;
-        break;
+      if ((misura.width > spazio_l || misura.height > spazio_a) && carattere > CARATTERE_MINIMO) {
+        terminale.options.fontSize = Math.max(CARATTERE_MINIMO, carattere - 0.25);
       }
     }
     // Sul proiettore 4:3, la fascia sotto il terminale: se è alta, con il
