@@ -87,6 +87,20 @@ function(lezione_del_corso programma sorgente bersaglio)
   if(EMSCRIPTEN)
     # La copia annotata chiama i registri della vista (lettore/).
     target_include_directories(${bersaglio} PRIVATE ${PROJECT_SOURCE_DIR}/lettore)
+    if(PUNTATORI_VISTA)
+      # E comincia sempre con registro_web.h, che da solo è quasi metà della
+      # sua compilazione: precompilato una volta per tutte le lezioni, una
+      # lezione cambiata non lo rilegge.
+      get_property(con_intestazione GLOBAL PROPERTY PUNTATORI_INTESTAZIONE_PRECOMPILATA)
+      if(con_intestazione)
+        target_precompile_headers(${bersaglio} REUSE_FROM ${con_intestazione})
+      else()
+        target_precompile_headers(${bersaglio} PRIVATE ${PROJECT_SOURCE_DIR}/lettore/registro_web.h)
+        set_property(GLOBAL PROPERTY PUNTATORI_INTESTAZIONE_PRECOMPILATA ${bersaglio})
+      endif()
+      set_source_files_properties(${PROJECT_SOURCE_DIR}/src/uscita.cpp TARGET_DIRECTORY ${bersaglio}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     # La copia annotata sta nella cartella di build: le intestazioni
     # accanto alla lezione si trovano come per l'originale.
     target_compile_options(${bersaglio} PRIVATE "SHELL:-iquote ${cartella_sorgente}")

@@ -11,10 +11,13 @@ if(PUNTATORI_ANTEPRIMA)
   set(ottimizzazione -O1)
   set(ottimizzazione_collegamento -O0)
 else()
-  # Una pagina piccola: senza un tipo di build scelto, ottimizzata per la
-  # dimensione; un tipo scelto (Debug, Release) resta com'è.
+  # Una pagina piccola: senza un tipo di build scelto, compilata per la
+  # dimensione; un tipo scelto (Debug, Release) resta com'è. Collegata con
+  # -O2: -Oz rifà tutto il programma con Asyncify in quasi il doppio del
+  # tempo (su due core 2,8 s contro 1,6 s, a ogni lezione cambiata), per il
+  # 3% di byte in meno.
   set(ottimizzazione -Oz)
-  set(ottimizzazione_collegamento -Oz)
+  set(ottimizzazione_collegamento -O2)
 endif()
 target_compile_options(console PRIVATE "$<$<CONFIG:>:${ottimizzazione}>" -fexceptions)
 

@@ -28,6 +28,8 @@ Uso: strumenta_lezione.py COMPILATORE LEZIONE INCLUDE COPIA DATI
 import json
 import os
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 
@@ -1239,6 +1241,42 @@ def in_c(lezione):
     return lezione.endswith(".c")
 
 
+def clang_di(compilatore, cartella):
+    """Il comando con cui em++ chiama clang (lo scrive con -v), tenuto
+    accanto alle intestazioni precompilate: em++ costa un decimo di secondo
+    solo per partire, a ogni lezione cambiata. Con un altro compilatore, o
+    se em++ non lo dice come ci si aspetta, il compilatore com'è."""
+    trovato = shutil.which(compilatore)
+    if not trovato or not os.path.basename(compilatore).startswith("em"):
+        return [compilatore]
+    chiave = [os.path.realpath(trovato), os.path.getmtime(os.path.realpath(trovato))]
+    memoria = os.path.join(cartella, "clang.json")
+    try:
+        with open(memoria, encoding="utf-8") as file:
+            tenuto = json.load(file)
+        if tenuto["chiave"] == chiave and os.path.isfile(tenuto["comando"][0]):
+            return tenuto["comando"]
+    except (OSError, ValueError, KeyError, TypeError):
+        pass
+    vuoto = os.path.join(cartella, "vuoto.cpp")
+    with open(vuoto, "w", encoding="utf-8") as file:
+        file.write("int vuoto;\n")
+    detto = subprocess.run([compilatore, "-v", "-fsyntax-only", vuoto], check=False,
+                           capture_output=True, text=True)
+    for riga in detto.stderr.splitlines() if detto.returncode == 0 else []:
+        try:
+            parole = shlex.split(riga)
+        except ValueError:
+            continue
+        if len(parole) > 3 and parole[-3:] == ["-v", "-fsyntax-only", vuoto] and \
+                "-cc1" not in parole and os.path.isabs(parole[0]):
+            comando = parole[:-3]
+            with open(memoria, "w", encoding="utf-8") as file:
+                json.dump({"chiave": chiave, "comando": comando}, file)
+            return comando
+    return [compilatore]
+
+
 def albero(compilatore, lezione, include, sorgente, cartella):
     """L'albero della lezione, una dichiarazione alla volta col suo file:
     solo le sue e quelle delle intestazioni dell'insegnante, se le
@@ -1252,16 +1290,17 @@ def albero(compilatore, lezione, include, sorgente, cartella):
         opzioni[0], lingua = "-std=gnu17", "c"
     testata = os.path.join(cartella, "testata.h")
     testo = preambolo(sorgente, mie)
+    clang = clang_di(compilatore, cartella)
     if not gia_precompilata(testata, testo, [include, accanto]):
         with open(testata, "w", encoding="utf-8") as file:
             file.write(testo)
-        precompilata = subprocess.run([compilatore, *opzioni, "-x", lingua + "-header", testata,
+        precompilata = subprocess.run([*clang, *opzioni, "-x", lingua + "-header", testata,
                                        "-o", testata + ".pch"], check=False,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if precompilata.returncode != 0 and os.path.exists(testata + ".pch"):
             os.remove(testata + ".pch")
     if os.path.exists(testata + ".pch"):
-        lettura = subprocess.run([compilatore, *opzioni, "-fsyntax-only", "-include-pch",
+        lettura = subprocess.run([*clang, *opzioni, "-fsyntax-only", "-include-pch",
                                   testata + ".pch", "-Xclang", "-ast-dump=json", "-x", lingua,
                                   lezione],
                                  check=False, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)

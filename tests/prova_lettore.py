@@ -1123,8 +1123,21 @@ def ripieghi(argomenti):
     annotata = os.path.join(cartella, "annotata.cpp")
     with open(annotata, "w", encoding="utf-8") as file:
         file.write("int main()\n{\n    return non_esiste;\n}\n")
+    # La copia annotata si compila con un'intestazione precompilata (come la
+    # fa cmake): i ripieghi, che compilano altri file, non la prendono. Questa
+    # li romperebbe.
+    intestazione = os.path.join(cartella, "precompilata.hxx")
+    with open(intestazione, "w", encoding="utf-8") as file:
+        file.write("#define puntatori_siti due nomi\n")
+    subprocess.run([argomenti.compilatore, "-std=c++17", "-x", "c++-header", intestazione,
+                    "-o", intestazione + ".pch"], check=True)
+    con_intestazione = ["-Xclang", "-include-pch", "-Xclang", intestazione + ".pch",
+                        "-Xclang", "-include", "-Xclang", intestazione]
     errori = []
-    for nome, lezione, compilata in (("senza_vista", buona, annotata), ("rotta", rotta, annotata)):
+    for nome, lezione, compilata, in_piu in (
+            ("senza_vista", buona, annotata, []), ("rotta", rotta, annotata, []),
+            ("senza_vista_precompilata", buona, annotata, con_intestazione),
+            ("rotta_precompilata", rotta, annotata, con_intestazione)):
         dove = os.path.join(cartella, nome)
         os.makedirs(dove)
         segno, dati = os.path.join(dove, "rotta.txt"), os.path.join(dove, "main.json")
@@ -1134,13 +1147,13 @@ def ripieghi(argomenti):
              f"-DDATI={dati}", "-P",
              os.path.join(argomenti.sorgenti, "cmake", "compila_lezione.cmake"), "--",
              argomenti.compilatore, "-std=c++17", "-I", os.path.join(argomenti.sorgenti, "src"),
-             "-I", lettore_dir(argomenti), "-c", compilata, "-o", oggetto],
+             "-I", lettore_dir(argomenti), *in_piu, "-c", compilata, "-o", oggetto],
             capture_output=True, text=True, check=False)
         detto = fatta.stdout + fatta.stderr
         if fatta.returncode != 0 or not os.path.exists(oggetto):
             errori.append(f"{nome}: la compilazione fallisce (stato {fatta.returncode}):\n{detto}")
             continue
-        if nome == "senza_vista":
+        if nome.startswith("senza_vista"):
             with open(dati, encoding="utf-8") as file:
                 letti = json.load(file)
             if letti["funzioni"] or "non si compila" not in letti["note"][0]["testo"] or \
