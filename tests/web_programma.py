@@ -307,13 +307,13 @@ CASI = {
     # Quattromila chiamate una dentro l'altra: in Chromium la pila di un
     # Worker non ne tiene diecimila (neanche senza la vista).
     "chiamate_profonde": chiamate_profonde(4000, 798567),
-    # Mille blocchi: se ne disegnano duecento, una riga dice gli altri, e la
+    # Mille blocchi: se ne disegnano quaranta, una riga dice gli altri, e la
     # freccia di testa arriva al suo blocco.
     "lista_lunga": [
         vede("mille nodi, il primo vale 999", PROMPT),
-        valuta("document.querySelectorAll('#scatole .scatola[data-id^=\"h\"]').length === 200"),
+        valuta("document.querySelectorAll('#scatole .scatola[data-id^=\"h\"]').length === 40"),
         valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
-               "r.cells[3].textContent === 'e altri 800 blocchi (da blocco 101 a blocco 900), "
+               "r.cells[3].textContent === 'e altri 960 blocchi (da blocco 21 a blocco 980), "
                "non disegnati: troppi per la pagina')"),
         valuta("Array.from(document.querySelectorAll('#frecce path.freccia')).some(f => "
                "f.dataset.da === 'testa' && f.dataset.a === 'blocco 1000')"),

@@ -226,8 +226,10 @@
   // Uno heap di migliaia di blocchi (una lista lunga) fermerebbe la pagina
   // per secondi a ogni schermata: se ne disegnano i primi e gli ultimi, e
   // una riga dice quanti ne restano fuori e quali. Nessun valore falso: quel
-  // che manca non è disegnato, e lo si dice.
-  const BLOCCHI_DISEGNATI = 200;
+  // che manca non è disegnato, e lo si dice. Quaranta, non duecento: più di
+  // così non si leggono sullo schermo (di un array se ne disegnano 13), e con
+  // mille blocchi la schermata arriva in metà del tempo.
+  const BLOCCHI_DISEGNATI = 40;
   function da_disegnare(g) {
     if (g.chiave !== "h" || g.oggetti.length <= BLOCCHI_DISEGNATI) {
       return { prima: g.oggetti, fuori: null, dopo: [] };
