@@ -100,10 +100,18 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
 
   # La pagina: il modello con dentro CSS, JavaScript, il sorgente e il
   # titolo della lezione. Il WebAssembly del programma compresso
-  # (cmake/comprimi_modulo.js): lo decomprime il Worker.
+  # (cmake/comprimi_modulo.js): lo decomprime il Worker. L'anteprima no: è
+  # grande comunque, e si ricompone prima (il Worker lo prende com'è).
+  if(PUNTATORI_ANTEPRIMA)
+    set(comprimi "")
+    set(nella_pagina $<TARGET_FILE:${programma}>)
+  else()
+    set(comprimi COMMAND ${PUNTATORI_NODE} ${PROJECT_SOURCE_DIR}/cmake/comprimi_modulo.js
+      $<TARGET_FILE:${programma}> ${cartella}/programma_compresso.js)
+    set(nella_pagina ${cartella}/programma_compresso.js)
+  endif()
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${programma}.html
-    COMMAND ${PUNTATORI_NODE} ${PROJECT_SOURCE_DIR}/cmake/comprimi_modulo.js
-      $<TARGET_FILE:${programma}> ${cartella}/programma_compresso.js
+    ${comprimi}
     COMMAND ${CMAKE_COMMAND}
       -DMODELLO=${PROJECT_SOURCE_DIR}/web/puntatori.html.in
       -DXTERM_CSS_FILE=${xterm}/css/xterm.css
@@ -115,7 +123,7 @@ function(pagina_della_lezione programma bersaglio sorgente cartella)
       -DSORGENTE_LEZIONE_FILE=${sorgente}
       -DLOCALI_LEZIONE_FILE=${cartella}/main.json
       -DTITOLO_FILE=${cartella}/titolo.txt
-      -DPROGRAMMA_JS_FILE=${cartella}/programma_compresso.js
+      -DPROGRAMMA_JS_FILE=${nella_pagina}
       -DPAGINA=${CMAKE_BINARY_DIR}/${programma}.html
       -DCON_INDICE=${PUNTATORI_CON_INDICE}
       -P ${PROJECT_SOURCE_DIR}/cmake/componi_pagina.cmake
