@@ -375,7 +375,9 @@
     function ogni_cella(c, fai) {
       if (!c) return;
       fai(c);
-      (c.figli || []).forEach(function (f) { ogni_cella(f, fai); });
+      // Un ciclo, non forEach con una funzione per cella: con mille blocchi
+      // le celle si visitano più volte per ogni schermata.
+      if (c.figli) for (const f of c.figli) ogni_cella(f, fai);
     }
 
     // Un blocco dello heap: come lo vede la lezione.
