@@ -496,6 +496,8 @@ DISPOSITIVI = [
     ("lavagna 1920x1080", 1920, 1080, 1, False, True),
     ("zoom al 200% su 1920x1080", 960, 540, 2, False, True),
 ]
+# Dove si prova anche un browser senza OffscreenCanvas.
+SENZA_TELA = {"iPad sdraiato", "lavagna 1920x1080"}
 # Dove si guarda anche la fine.
 CON_LA_FINE = {"Chromebook con la barra del browser", "proiettore 1280x720"}
 
@@ -587,7 +589,22 @@ class prova_dispositivi(prova_pagina):
                 self.scorre_ai_pannelli(nome)
                 self.guarda_eventi()
 
+    def senza_tela(self, nome, larghezza, altezza, fattore, mobile, carattere):
+        """Un browser senza OffscreenCanvas (xterm.js allora misura una riga
+        di W nella pagina): lo stesso carattere, messo una volta."""
+        self.b.nuova_scheda()
+        self.metriche(larghezza, altezza, fattore, mobile)
+        self.b.invia("Page.addScriptToEvaluateOnNewDocument",
+                     {"source": "delete window.OffscreenCanvas;" + CARATTERI_PROVATI})
+        self.apri()
+        provati = self.b.valuta("window.__caratteri")
+        if provati != [carattere]:
+            self.errore(f"{nome}, senza OffscreenCanvas: caratteri {provati}, "
+                        f"atteso solo {carattere}")
+        self.b.chiudi_scheda()
+
     def dispositivi(self):
+        con_la_tela = {}
         for nome, larghezza, altezza, fattore, mobile, in_vista in DISPOSITIVI:
             self.b.nuova_scheda()
             self.metriche(larghezza, altezza, fattore, mobile)
@@ -599,6 +616,8 @@ class prova_dispositivi(prova_pagina):
             if not provati or len(provati) > 2:
                 self.errore(f"{nome}: il terminale ha avuto {len(provati or [])} caratteri "
                             f"prima della prima pausa: {provati}")
+            elif nome in SENZA_TELA:
+                con_la_tela[nome] = provati[-1]
             # La schermata con la riga più lunga.
             larga = max(range(self.ultima), key=lambda i: max(len(r) for r in self.attese[i])) + 1
             for numero in range(1, larga):
@@ -638,6 +657,9 @@ class prova_dispositivi(prova_pagina):
                 self.attendi_schermata(1)
             self.guarda_eventi()
             self.b.chiudi_scheda()
+        for nome, larghezza, altezza, fattore, mobile, _ in DISPOSITIVI:
+            if nome in con_la_tela:
+                self.senza_tela(nome, larghezza, altezza, fattore, mobile, con_la_tela[nome])
 
 
 class prova_gesti(prova_pagina):
