@@ -64,6 +64,23 @@ def pagina(progetto, lezione, cartella, *opzioni):
     return os.path.join(cartella, "puntatori.html")
 
 
+def pagine_a_confronto(cartella, modello, segnaposto, valori, progetti, *opzioni):
+    """Per ogni valore, la lezione (modello, col valore al posto del
+    segnaposto) compilata con la vista da ognuno dei progetti ({nome:
+    cartella}) e, da questo, senza la vista: {(nome, valore): pagina}."""
+    pagine = {}
+    for n in valori:
+        lezione = os.path.join(cartella, f"lezione{n}.cpp")
+        with open(lezione, "w", encoding="utf-8") as file:
+            file.write(modello.replace(segnaposto, str(n)))
+        for indice, (nome, progetto) in enumerate(progetti.items()):
+            pagine[(nome, n)] = pagina(progetto, lezione,
+                                       os.path.join(cartella, f"{indice}-{n}"), *opzioni)
+        pagine[("senza vista", n)] = pagina(RADICE, lezione, os.path.join(cartella, f"senza-{n}"),
+                                            *opzioni, "-DPUNTATORI_VISTA=OFF")
+    return pagine
+
+
 def una_volta(browser, html):
     browser.nuova_scheda()
     browser.invia("Page.addScriptToEvaluateOnNewDocument", {"source": MISURA})
@@ -91,17 +108,8 @@ def main():
     if argomenti.prima:
         progetti["prima"] = os.path.abspath(argomenti.prima)
     with tempfile.TemporaryDirectory() as cartella:
-        pagine = {}
-        for n in argomenti.blocchi:
-            lezione = os.path.join(cartella, f"lista{n}.cpp")
-            with open(lezione, "w", encoding="utf-8") as file:
-                file.write(LEZIONE.replace("BLOCCHI", str(n)))
-            for nome, progetto in progetti.items():
-                pagine[(nome, n)] = pagina(progetto, lezione,
-                                           os.path.join(cartella, f"{nome}-{n}"), ANTEPRIMA)
-            pagine[("senza vista", n)] = pagina(RADICE, lezione,
-                                                os.path.join(cartella, f"senza-{n}"),
-                                                ANTEPRIMA, "-DPUNTATORI_VISTA=OFF")
+        pagine = pagine_a_confronto(cartella, LEZIONE, "BLOCCHI", argomenti.blocchi, progetti,
+                                    ANTEPRIMA)
         with chromium() as browser:
             for (nome, n), html in pagine.items():
                 tempi = [una_volta(browser, html) for _ in range(argomenti.volte)]

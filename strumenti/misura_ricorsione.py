@@ -18,7 +18,7 @@ import time
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RADICE, "tests"))
 from chromium import chromium  # noqa: E402  pylint: disable=wrong-import-position
-from misura_frecce import pagina  # noqa: E402  pylint: disable=wrong-import-position
+from misura_frecce import pagine_a_confronto  # noqa: E402  pylint: disable=wrong-import-position
 from misura_web import alla_pausa  # noqa: E402  pylint: disable=wrong-import-position
 
 LEZIONE = """#include <iostream>
@@ -72,18 +72,11 @@ def main():
     a.add_argument("--prima")
     a.add_argument("--profondita", type=int, nargs="+", default=[500, 4000, 8000])
     a = a.parse_args()
+    progetti = {"con la vista": RADICE}
+    if a.prima:
+        progetti["prima, con la vista"] = os.path.abspath(a.prima)
     with tempfile.TemporaryDirectory() as cartella:
-        pagine = {}
-        for n in a.profondita:
-            lezione = os.path.join(cartella, f"ricorsione{n}.cpp")
-            with open(lezione, "w", encoding="utf-8") as file:
-                file.write(LEZIONE.replace("PROFONDITA", str(n)))
-            pagine[("con la vista", n)] = pagina(RADICE, lezione, os.path.join(cartella, f"v{n}"))
-            pagine[("senza vista", n)] = pagina(RADICE, lezione, os.path.join(cartella, f"s{n}"),
-                                                "-DPUNTATORI_VISTA=OFF")
-            if a.prima:
-                pagine[("prima, con la vista", n)] = pagina(a.prima, lezione,
-                                                            os.path.join(cartella, f"p{n}"))
+        pagine = pagine_a_confronto(cartella, LEZIONE, "PROFONDITA", a.profondita, progetti)
         with chromium() as browser:
             for (nome, n), html in pagine.items():
                 ms = una_volta(browser, html)
