@@ -1070,9 +1070,7 @@ class strumentatore:
         if nodo.get("kind") == "ImplicitCastExpr" and nodo.get("inner") and \
                 self.nel_file(nodo) and not self.da_macro(nodo):
             verso = nodo.get("type", {})
-            da = nodo["inner"][0].get("type", {})
-            verso_vero = verso.get("desugaredQualType", verso.get("qualType", ""))
-            da_vero = da.get("desugaredQualType", da.get("qualType", ""))
+            verso_vero, da_vero = tipo_di(nodo), tipo_di(nodo["inner"][0])
             da_void = nodo.get("castKind") == "BitCast" and \
                 re.fullmatch(r"(const |volatile )*void \*", da_vero) and \
                 not re.fullmatch(r"(const |volatile )*void \*", verso_vero)
