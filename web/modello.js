@@ -418,13 +418,8 @@
       return c.indirizzo === indirizzo ? c : null;
     }
 
-    // Un blocco reso e uno nuovo allo stesso indirizzo: un puntatore che
-    // la lezione ha reso (delete p) e non ha ridato (p = new ...) resta
-    // pendente sul vecchio, senza freccia verso il nuovo.
-    function dentro_il_blocco(o, valore) {
-      return valore >= o.blocco.indirizzo && valore <= o.blocco.indirizzo + o.blocco.dimensione;
-    }
-    // I blocchi vivi e i resi, per indirizzo (dentro_il_blocco).
+    // I blocchi vivi e i resi, per indirizzo: quelli che contengono un
+    // valore, o che finiscono proprio lì.
     function blocchi_dove(vivi) {
       return indice_di(blocchi.map(function (o, posizione) {
         return { da: o.blocco.indirizzo, a: o.blocco.indirizzo + o.blocco.dimensione,
@@ -441,6 +436,9 @@
       return resi_dove(valore).reverse().map(function (i) { return blocchi[i]; });
     }
 
+    // Un blocco reso e uno nuovo allo stesso indirizzo: un puntatore che
+    // la lezione ha reso (delete p) e non ha ridato (p = new ...) resta
+    // pendente sul vecchio, senza freccia verso il nuovo.
     function pendente(valore, cella) {
       if (!cella || cella.indirizzo === undefined) return null;
       const mio = resi_con(valore).find(function (o) {
@@ -504,7 +502,6 @@
       // Prima i blocchi vivi, poi i resi, dal più recente.
       for (const o of vivi_con(valore).concat(resi_con(valore))) {
         const b = o.blocco;
-        if (!dentro_il_blocco(o, valore)) continue;
         if (b.liberato) {
           return { reso: o, nome: o.nome + ", reso alla riga " + b.liberato };
         }
