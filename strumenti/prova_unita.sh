@@ -228,6 +228,13 @@ accettata() {
     grep -q "$4" "$2" || { cat "$2"; fallito "$5"; }
 }
 /usr/bin/python3 strumenti/verifica_lezione.py lezioni/scambio.cpp || fallito "la prova leggera rifiuta la lezione dello scambio"
+# Una lezione che non si compila: lo si dice con la sua riga, e si finisce
+# con 2 (non con una differenza tra due programmi che lo dicono).
+printf '#include "console.h"\nint main()\n{\n    int *p = 5;\n    return *p;\n}\n' > rotta.cpp
+stato=0
+/usr/bin/python3 strumenti/verifica_lezione.py rotta.cpp > rotta.txt || stato=$?
+[ "$stato" -eq 2 ] && grep -q "rotta.cpp:4: la lezione non si compila" rotta.txt ||
+    { cat rotta.txt; fallito "la prova leggera non dice che la lezione rotta non si compila (stato $stato)"; }
 # La lezione in C, con void main: la stessa, e l'avviso in italiano;
 # insieme, getchar(); come pausa: va, ma si dice che non è una pausa.
 accettata tests/lezioni/pausa_getchar.c getchar.txt "la prova leggera rifiuta getchar come pausa" \

@@ -119,6 +119,13 @@ def compila(lezione, cartella):
         filo.start()
     for filo in fili:
         filo.join()
+    # Una lezione che non si compila dà lo stesso un programma, che lo dice
+    # (le altre lezioni dell'unità si compilano); il segno è rotta.txt.
+    for (nome, _), cartella_build in zip(passi, ("terminale", "pagina")):
+        segno = os.path.join(cartella, cartella_build, "lezione", "rotta.txt")
+        if nome not in falliti and os.path.exists(segno):
+            with open(segno, encoding="utf-8", errors="replace") as file:
+                falliti[nome] = file.read()
     for nome, _ in passi:
         if nome in falliti:
             # Gli errori del compilatore e i nostri, senza il resto.
