@@ -8,7 +8,7 @@ terminale l'abbia già scritto, e che un puntatore contenga proprio
 l'indirizzo della variabile a cui dice di puntare.
 
 Prove (--prova):
-  compila   una pagina per lezione, con -DPUNTATORI_LEZIONE;
+  compila   una pagina per lezione, tutte in un'unità;
   chromium  ogni lezione in Chromium; in quella di oggi e nello scambio
             anche i passi, indietro e avanti;
   firefox, webkit  la lezione con altri tipi negli altri due motori, e
@@ -735,18 +735,28 @@ class prova_lezione:
 
 
 def compila_lezioni(sorgenti, cartella, nomi):
-    """Una pagina per lezione di tests/lezioni, in una cartella di build sola."""
+    """Una pagina per lezione di tests/lezioni, tutte in un'unità: una
+    configurazione e una build sola, a -j2, come la fa un insegnante con la
+    sua cartella di lezioni. Le intestazioni accanto alle lezioni vanno con
+    loro."""
     os.makedirs(cartella, exist_ok=True)
-    costruzione = os.path.join(cartella, "build")
+    origine = os.path.join(sorgenti, "tests", "lezioni")
+    unita = os.path.join(cartella, "unita")
+    shutil.rmtree(unita, ignore_errors=True)
+    os.makedirs(unita)
+    for nome in os.listdir(origine):
+        if nome.endswith(".h"):
+            shutil.copy(os.path.join(origine, nome), unita)
     for nome in nomi:
-        lezione = os.path.abspath(os.path.join(sorgenti, "tests", "lezioni", nome + ".cpp"))
-        subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", costruzione,
-                        "-DBUILD_TESTING=OFF", "-DPUNTATORI_LEZIONE=" + lezione,
-                        # Solo questa lezione, non quelle dell'unità.
-                        "-DPUNTATORI_CARTELLA_LEZIONI=" + os.path.join(costruzione, "nessuna")],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", costruzione], check=True, stdout=subprocess.DEVNULL)
-        shutil.copy(os.path.join(costruzione, "puntatori.html"),
+        shutil.copy(os.path.join(origine, nome + ".cpp"), unita)
+    costruzione = os.path.join(cartella, "build")
+    subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", costruzione,
+                    "-DBUILD_TESTING=OFF", "-DPUNTATORI_CARTELLA_LEZIONI=" + unita],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", costruzione, "-j2"], check=True,
+                   stdout=subprocess.DEVNULL)
+    for nome in nomi:
+        shutil.copy(os.path.join(costruzione, "puntatori-" + nome.replace("_", "-") + ".html"),
                     os.path.join(cartella, nome + ".html"))
 
 

@@ -83,7 +83,11 @@ class prova:
         # Il .exe che va nello .zip, estratto dallo .zip: quello che i PC
         # del laboratorio avviano.
         self.programma = os.path.join(self.cartella, "dallo-zip", "puntatori.exe")
-        self.ambiente = dict(os.environ, WINEPREFIX=os.path.join(self.cartella, "prefisso-wine"),
+        # Un prefisso di Wine costa secondi a prepararlo: chi fa più build di
+        # prova (la CI) ne dà uno solo a tutte con PUNTATORI_PREFISSO_WINE.
+        prefisso = os.environ.get("PUNTATORI_PREFISSO_WINE") or \
+            os.path.join(self.cartella, "prefisso-wine")
+        self.ambiente = dict(os.environ, WINEPREFIX=prefisso,
                              WINEDEBUG="-all", LC_ALL="C.UTF-8", TERM="xterm")
         with open(argomenti.attesa, encoding="ascii", newline="") as file:
             self.lezione = file.read()
