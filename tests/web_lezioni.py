@@ -744,11 +744,12 @@ def compila_lezioni(sorgenti, cartella, nomi):
     unita = os.path.join(cartella, "unita")
     shutil.rmtree(unita, ignore_errors=True)
     os.makedirs(unita)
+    # Con le loro date: una lezione che non è cambiata non si rifà.
     for nome in os.listdir(origine):
         if nome.endswith(".h"):
-            shutil.copy(os.path.join(origine, nome), unita)
+            shutil.copy2(os.path.join(origine, nome), unita)
     for nome in nomi:
-        shutil.copy(os.path.join(origine, nome + ".cpp"), unita)
+        shutil.copy2(os.path.join(origine, nome + ".cpp"), unita)
     costruzione = os.path.join(cartella, "build")
     subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", costruzione,
                     "-DBUILD_TESTING=OFF", "-DPUNTATORI_CARTELLA_LEZIONI=" + unita],
