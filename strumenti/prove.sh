@@ -11,5 +11,7 @@ sh strumenti/dipendenze.sh prove web
 cmake -S . -B build-prove -DPUNTATORI_PROVE_WINDOWS=ON -DPUNTATORI_PROVE_WEB=ON \
     -DPUNTATORI_PROVE_MISURA=ON "$@"
 cmake --build build-prove -j2
-# Due prove alla volta, salvo quelle che misurano tempi (girano da sole).
-ctest --test-dir build-prove -j2 --output-on-failure --no-tests=error
+# Le prove della pagina aspettano il browser più che la CPU: quattro alla
+# volta, e una che compila (a -j2) conta per due. Quelle che misurano
+# tempi girano da sole.
+ctest --test-dir build-prove -j4 --output-on-failure --no-tests=error

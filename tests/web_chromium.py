@@ -99,7 +99,7 @@ def righe_attese(schermata):
 def compila(sorgenti, cartella, *opzioni):
     subprocess.run(["emcmake", "cmake", "-S", sorgenti, "-B", cartella, "-DBUILD_TESTING=OFF",
                     *opzioni], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", cartella], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", cartella, "-j2"], check=True, stdout=subprocess.DEVNULL)
     # L'indice, la lezione di oggi, e una pagina per ogni altra lezione dell'unità.
     file_prodotti = sorted(f for f in os.listdir(cartella) if f.endswith(".html"))
     altre = [f for f in file_prodotti if re.fullmatch(r"puntatori-[a-z0-9-]+\.html", f)]
