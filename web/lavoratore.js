@@ -327,13 +327,21 @@
       if (i >= quanti) throw new RangeError("fotografia");
       return n[i++];
     }
+    // Mille blocchi dello stesso tipo hanno la stessa descrizione, allo
+    // stesso indirizzo: la si legge una volta.
+    const decodifica = new TextDecoder();
+    const letti = new Map();
     function testo() {
       const dove = prossimo();
       if (!dove) return "";
+      const gia = letti.get(dove);
+      if (gia !== undefined) return gia;
       let fine = dove;
       while (heap[fine] && fine - dove < 65536) fine++;
       if (dove >= heap.length || heap[fine] !== 0) throw new RangeError("fotografia");
-      return new TextDecoder().decode(heap.subarray(dove, fine));
+      const t = decodifica.decode(heap.subarray(dove, fine));
+      letti.set(dove, t);
+      return t;
     }
     function fila(quante, leggi) {
       if (quante > quanti) throw new RangeError("fotografia");
@@ -371,10 +379,21 @@
     const contenitori = fila(prossimo(), function () {
       return { indirizzo: prossimo(), dati: prossimo(), byte: prossimo() };
     });
-    const memoria = fila(prossimo(), function () {
+    // Le regioni in un buffer solo, una vista ciascuna: a mandarle, uno
+    // invece di mille (uno per blocco).
+    const regioni = fila(prossimo(), function () {
       const da = Math.min(prossimo(), heap.length);
-      const byte = heap.slice(da, Math.min(da + prossimo(), heap.length));
-      return { da: da, byte: byte };
+      return { da: da, fine: Math.min(da + prossimo(), heap.length) };
+    });
+    const copia = new Uint8Array(regioni.reduce(function (n, r) {
+      return n + Math.max(0, r.fine - r.da);
+    }, 0));
+    let posto = 0;
+    const memoria = regioni.map(function (r) {
+      const byte = copia.subarray(posto, posto + Math.max(0, r.fine - r.da));
+      byte.set(heap.subarray(r.da, r.fine));
+      posto += byte.length;
+      return { da: r.da, byte: byte };
     });
     const pausa = prossimo();
     // Le chiamate sotto una che non si leggeva non ci sono.
