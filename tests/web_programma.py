@@ -307,8 +307,8 @@ CASI = {
     # Quattromila chiamate una dentro l'altra: in Chromium la pila di un
     # Worker non ne tiene diecimila (neanche senza la vista).
     "chiamate_profonde": chiamate_profonde(4000, 798567),
-    # Mille blocchi: se ne disegnano quaranta, una riga dice gli altri, e la
-    # freccia di testa arriva al suo blocco.
+    # Mille blocchi, poi diecimila: se ne disegnano quaranta, una riga dice
+    # gli altri, e la freccia di testa arriva al suo blocco.
     "lista_lunga": [
         vede("mille nodi, il primo vale 999", PROMPT),
         valuta("document.querySelectorAll('#scatole .scatola[data-id^=\"h\"]').length === 40"),
@@ -325,6 +325,14 @@ CASI = {
         valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
                "r.cells[0].textContent === 'blocco 1' && r.cells[3].textContent.endsWith("
                "'la lezione lo raggiunge da testa, seguendo 1000 puntatori)'))"),
+        # Diecimila: la pagina risponde, e la vista è la stessa, più lunga.
+        premi("x"), vede("diecimila nodi, il primo vale 9999", PROMPT), RISPONDE,
+        valuta("document.querySelectorAll('#scatole .scatola[data-id^=\"h\"]').length === 40"),
+        valuta("Array.from(document.querySelectorAll('#memoria-in-parole tr')).some(r => "
+               "r.cells[3].textContent === 'e altri 9960 blocchi (da blocco 21 a blocco 9980), "
+               "non disegnati: troppi per la pagina')"),
+        valuta("Array.from(document.querySelectorAll('#frecce path.freccia')).some(f => "
+               "f.dataset.da === 'testa' && f.dataset.a === 'blocco 10000')"),
         premi("Invio"), FINE,
     ],
 }
