@@ -110,6 +110,13 @@ def compila(lezione, cartella):
             if fatto.returncode != 0:
                 falliti[nome] = fatto.stdout
                 return
+        # Una lezione che non si compila dà lo stesso un programma, che lo
+        # dice (le altre lezioni dell'unità si compilano): il segno è
+        # rotta.txt, nella cartella dell'ultimo comando, la build.
+        segno = os.path.join(comandi[-1][2], "lezione", "rotta.txt")
+        if os.path.exists(segno):
+            with open(segno, encoding="utf-8", errors="replace") as file:
+                falliti[nome] = file.read()
 
     # Le due insieme: sono indipendenti.
     for nome, _ in passi:
@@ -119,13 +126,6 @@ def compila(lezione, cartella):
         filo.start()
     for filo in fili:
         filo.join()
-    # Una lezione che non si compila dà lo stesso un programma, che lo dice
-    # (le altre lezioni dell'unità si compilano); il segno è rotta.txt.
-    for (nome, _), cartella_build in zip(passi, ("terminale", "pagina")):
-        segno = os.path.join(cartella, cartella_build, "lezione", "rotta.txt")
-        if nome not in falliti and os.path.exists(segno):
-            with open(segno, encoding="utf-8", errors="replace") as file:
-                falliti[nome] = file.read()
     for nome, _ in passi:
         if nome in falliti:
             # Gli errori del compilatore e i nostri, senza il resto.
