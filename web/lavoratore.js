@@ -383,16 +383,14 @@
     // invece di mille (uno per blocco).
     const regioni = fila(prossimo(), function () {
       const da = Math.min(prossimo(), heap.length);
-      return { da: da, fine: Math.min(da + prossimo(), heap.length) };
+      return { da: da, byte: Math.min(prossimo(), heap.length - da) };
     });
-    const copia = new Uint8Array(regioni.reduce(function (n, r) {
-      return n + Math.max(0, r.fine - r.da);
-    }, 0));
+    const copia = new Uint8Array(regioni.reduce(function (n, r) { return n + r.byte; }, 0));
     let posto = 0;
     const memoria = regioni.map(function (r) {
-      const byte = copia.subarray(posto, posto + Math.max(0, r.fine - r.da));
-      byte.set(heap.subarray(r.da, r.fine));
-      posto += byte.length;
+      const byte = copia.subarray(posto, posto + r.byte);
+      byte.set(heap.subarray(r.da, r.da + r.byte));
+      posto += r.byte;
       return { da: r.da, byte: byte };
     });
     const pausa = prossimo();
