@@ -116,10 +116,10 @@ window.lezione = (function () {
   const ferma_lettura = document.getElementById("ferma-lettura");
 
   // Lo schermo del terminale con un carattere, con il conto di xterm.js
-  // (la W misurata su una tela, le celle in pixel interi del dispositivo):
-  // così le prove non ridisegnano il terminale, e da qualunque misura si
-  // parta si arriva alla stessa (un pannello nascosto e rimostrato ridà lo
-  // stesso terminale).
+  // (la W misurata su una tela, l'altezza delle celle in pixel interi del
+  // dispositivo): così le prove non ridisegnano il terminale, e da
+  // qualunque misura si parta si arriva alla stessa (un pannello nascosto
+  // e rimostrato ridà lo stesso terminale).
   const tela = typeof OffscreenCanvas === "function"
     ? new OffscreenCanvas(1, 1).getContext("2d") : null;
   let campione = null;
@@ -152,7 +152,7 @@ window.lezione = (function () {
     }
     const dpr = window.devicePixelRatio || 1;
     return {
-      larghezza: Math.round(larga * dpr * COLONNE / dpr),
+      larghezza: Math.round(larga * COLONNE),
       altezza: Math.round(Math.ceil(alta * dpr) * RIGHE / dpr),
     };
   }
@@ -191,7 +191,7 @@ window.lezione = (function () {
     const accanto = pannelli && !pannelli.hidden && aula &&
       getComputedStyle(aula).flexDirection === "row";
     const sotto = accanto && aula.classList.contains("memoria-sotto");
-    const a_lato = accanto ? (sotto ? document.getElementById("codice").offsetWidth
+    const a_lato = accanto ? (sotto ? codice.offsetWidth
       : pannelli.offsetWidth) + parseFloat(getComputedStyle(aula).columnGap) : 0;
     const spazio_l = pagina.clientWidth - parseFloat(contenitore.paddingLeft) -
       parseFloat(contenitore.paddingRight) - bordi_l - a_lato;
