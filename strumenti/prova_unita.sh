@@ -259,6 +259,11 @@ accettata tests/lezioni/fuori_dall_array.cpp verifica.txt "la prova leggera non 
 # niente: la pagina si ferma lì, ed è la stessa fine.
 accettata tests/lezioni/fuori_dal_blocco.cpp verifica.txt "la prova leggera non accetta la fermata oltre un blocco" \
     "voti\[3\] scrive fuori dal blocco 1" "la prova leggera non dice la scrittura oltre il blocco"
+# Un blocco reso due volte: il terminale abortisce e glibc scrive il
+# perché in fondo, la pagina si ferma lì e lo dice con parole sue. La
+# stessa fine, non una differenza.
+accettata tests/lezioni/doppio_delete.cpp verifica.txt "la prova leggera prende per una differenza il messaggio di glibc" \
+    "il blocco 1 è già stato reso alla riga 13" "la prova leggera non dice perché la pagina si ferma"
 # Due prove insieme, ognuna nella sua build: una riga che al terminale va a
 # capo per gli indirizzi lunghi è la stessa; un avviso di g++ si vede, con
 # la riga della lezione.

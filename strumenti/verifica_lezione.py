@@ -534,8 +534,10 @@ def main():
         finale_p = finale_p[:fermata[0]] + [""] * (len(finale_p) - fermata[0])
         # La pagina si ferma alla scrittura, il terminale più tardi: quel che
         # il terminale ha scritto intanto, dopo le righe della pagina, è la
-        # stessa fine.
-        if fuori:
+        # stessa fine. Così il perché di un abort, che il terminale scrive in
+        # fondo ("free(): invalid pointer", un assert) e la pagina dice con
+        # parole sue.
+        if fuori or "SIGABRT" in come:
             scritte = max([i + 1 for i, r in enumerate(finale_p) if r.strip()], default=0)
             finale_t = finale_t[:scritte] + [""] * (len(finale_t) - scritte)
     # Come finisce, se dopo l'ultima pausa la lezione scrive ancora.
